@@ -1,0 +1,17 @@
+// The frame: food, the shaded snake and the score digits, drawn with
+// fixed-function immediate-mode GL. Runs on the GLUT thread only.
+#pragma once
+
+// The display callback, registered with glutDisplayFunc. Clears, asks for the
+// next frame at once, then draws the latest frame view (see state.h), so
+// frames follow each other continuously.
+void displayMe();
+
+// Emits the two points of every lit bar of a seven-segment digit (bit 0x01 =
+// a, the top bar, ... 0x40 = g, the middle bar) in the digit's own
+// coordinates, 1 wide and 2 high around the origin. The caller has begun
+// GL_LINES and set the colour, width and matrix.
+void number_bit(unsigned char code);
+
+// The codes of the digits 0 to 9.
+extern const unsigned char digit_codes[10];

@@ -1,0 +1,61 @@
+// snake_game: start-up. Sets up the state, opens the window, starts the tick
+// thread and hands the main thread to GLUT for good.
+#include <GL/freeglut.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "draw.h"
+#include "state.h"
+#include "steering.h"
+#include "tick.h"
+
+static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right == GLUT_KEY_RIGHT &&
+                  key_down == GLUT_KEY_DOWN,
+              "steering's key values are GLUT's");
+
+namespace {
+
+// A descriptor 0, 1 or 2 that the caller left closed would be taken by the
+// next open, such as the X connection, and the trace would be written into
+// it. Park each closed one on /dev/null first.
+void hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1) {
+      const int null_fd = open("/dev/null", O_RDWR);
+      if (null_fd != -1 && null_fd != fd) {
+        dup2(null_fd, fd);
+        close(null_fd);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hold_standard_descriptors();
+
+  snaik.row = 2;
+  snaik.col = 2;
+  std::fill(std::begin(map), std::end(map), 0);
+  apol();
+  publish_view();
+
+  glutInit(&argc, argv);
+  glutInitDisplayMode(0);  // RGBA, single-buffered, no depth buffer
+  glutInitWindowSize(800, 800);
+  glutInitWindowPosition(100, 100);
+  glutCreateWindow("Hello world!");
+  glutDisplayFunc(displayMe);
+
+  // Detached: closing the window calls exit() from inside glutMainLoop while
+  // the thread sleeps or ticks, and the thread simply ends with the process.
+  std::thread(task).detach();
+
+  glutSpecialFunc(TEST);
+  glutMainLoop();
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include "state.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+std::mutex steer_mutex;
+
+unsigned char map[board_cells] = {};
+snaik_tip snaik;
+unsigned char direction = dir_up;
+unsigned char goal_direction = dir_up;
+int score = 0;
+int spid = 500000000;
+float spid_multiplier = 0.01F;
+bool play = true;
+
+namespace {
+
+void place_food() {
+  // Reseeded at every placement, so two placements in one second draw the same cell.
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  const int row = std::rand() % board_size;
+  const int col = std::rand() % board_size;
+  flockfile(stdout);  // one whole line, even while the other thread writes
+  std::cout << "num: " << row << "num_2: " << col << std::endl;
+  funlockfile(stdout);
+  map[row * board_size + col] = 1;  // not tested first: food may land under the snake
+}
+
+// Views: three buffers. `back` belongs to the writer, `front` to the reader,
+// and `ready` holds the third with `fresh` set when it is newer than `front`.
+// The buffers are never destroyed: the tick thread may still be publishing
+// while exit() runs static destructors on the GLUT thread.
+constexpr unsigned view_index = 3;
+constexpr unsigned fresh = 4;
+constexpr std::size_t segments_reserved = 2 * board_cells;  // more than a game can grow
+
+frame_view* make_views() {
+  auto* views = new frame_view[3]();
+  for (int i = 0; i < 3; ++i) {
+    views[i].segments.reserve(segments_reserved);
+  }
+  return views;
+}
+
+frame_view* const views = make_views();
+std::atomic<unsigned> ready{1};
+unsigned back = 0;
+unsigned front = 2;
+
+}  // namespace
+
+void apol() { place_food(); }
+
+void apol(int& delay) {
+  place_food();
+  // 1.1 - 0.01f: the float widened first, so the divisor is 1.0900000002235175.
+  delay = static_cast<int>(delay / (1.1 - static_cast<double>(spid_multiplier)));
+  score += 100;
+}
+
+void publish_view() {
+  frame_view& view = views[back];
+  std::memcpy(view.map, map, sizeof map);
+  view.segments.clear();
+  for (const snaik_tip* p = &snaik; p != nullptr; p = p->next) {
+    view.segments.push_back({p->row, p->col});
+  }
+  view.score = score;
+  back = ready.exchange(back | fresh, std::memory_order_acq_rel) & view_index;
+}
+
+const frame_view& take_view() {
+  if ((ready.load(std::memory_order_relaxed) & fresh) != 0) {
+    front = ready.exchange(front, std::memory_order_acq_rel) & view_index;
+  }
+  return views[front];
+}

@@ -1,0 +1,77 @@
+// The game's state: every process-wide variable, who writes it, and the food
+// placement. Set up once by start-up (main.cpp) on the main thread before the
+// tick thread exists; from then on the tick thread (tick.cpp) owns the board,
+// the chain, the score, the delay and the running flag, and the GLUT thread
+// sees them only through the frame view below.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+constexpr int board_size = 16;                        // rows and columns
+constexpr int board_cells = board_size * board_size;  // cells in `map`
+constexpr unsigned char unplaced = board_size;        // row and col of a new, unmoved segment
+
+// Direction codes, held by `direction` and `goal_direction`.
+constexpr unsigned char dir_up = 0;     // row + 1
+constexpr unsigned char dir_down = 1;   // row - 1
+constexpr unsigned char dir_right = 2;  // col + 1
+constexpr unsigned char dir_left = 3;   // col - 1
+
+// One segment of the snake. The chain starts at the head `snaik` and follows
+// `next` towards the tail end. Segments after the head come from the heap and
+// are never released; a segment's address is its identity in the trace.
+struct snaik_tip {
+  unsigned char row;  // 0..15, growing upward on screen; `unplaced` until its first shift
+  unsigned char col;  // 0..15, growing to the right; `unplaced` until its first shift
+  snaik_tip* next;    // the segment nearer the tail end; null in the last one
+
+  // Empties the link and leaves row and col as they are.
+  snaik_tip() : next(nullptr) {}
+};
+
+// Under steer_mutex: the steering input tests `direction` and writes
+// `goal_direction` in one step, and the tick latches one into the other.
+extern std::mutex steer_mutex;
+
+extern unsigned char map[board_cells];  // the board, row-major (row * 16 + col): 0 empty, 1 food. Tick thread.
+extern snaik_tip snaik;                 // the head segment. Tick thread.
+extern unsigned char direction;         // code of the latest move. Tick thread; read by steering. steer_mutex.
+extern unsigned char goal_direction;    // code of the next move. Steering (GLUT thread); read by the tick. steer_mutex.
+extern int score;                       // points, +100 a food. Tick thread.
+extern int spid;                        // delay before each tick, in nanoseconds. Tick thread.
+extern float spid_multiplier;           // speed-up parameter of apol(int&); never changed.
+extern bool play;                       // the tick loop runs while true; a collision clears it. Tick thread.
+
+// Places the first food. Called once by start-up.
+void apol();
+
+// Places a new food after one was eaten, shortens `delay` by the speed-up
+// factor and adds 100 to `score`. Called by the tick with `spid`.
+void apol(int& delay);
+
+// --- The frame view -------------------------------------------------------
+// The GLUT thread never reads the variables above. The tick thread publishes
+// a copy of what a frame draws at the end of each update; the frame takes the
+// latest copy. Three buffers change hands through one atomic, so neither
+// thread ever waits for the other and a frame always sees a whole update.
+
+struct board_cell {
+  unsigned char row;
+  unsigned char col;
+};
+
+struct frame_view {
+  unsigned char map[board_cells];    // the board as `map`
+  std::vector<board_cell> segments;  // every segment's cell, head first
+  int score;
+};
+
+// Copies the board, the chain and the score into a free buffer and makes it
+// the latest. Called by start-up once the first food is placed, then only by
+// the tick thread.
+void publish_view();
+
+// The latest published view; the reference stays valid until the next call.
+// Called only by the GLUT thread (or by one reader thread in tests).
+const frame_view& take_view();

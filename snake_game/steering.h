@@ -1,0 +1,18 @@
+// Steering input: the special-key callback and the steering rule. Runs on the
+// GLUT thread; the move itself happens at the next tick.
+#pragma once
+
+// GLUT's special-key values for the arrows (start-up checks them against GLUT's header).
+constexpr int key_left = 100;
+constexpr int key_up = 101;
+constexpr int key_right = 102;
+constexpr int key_down = 103;
+
+// The special-key callback, registered with glutSpecialFunc: traces every
+// special key, and hands an arrow's direction code to redirection(). The
+// pointer position x, y is not used.
+void TEST(int key, int x, int y);
+
+// The steering rule: stores `code` (0..3) in `goal` unless it reverses
+// `direction`, the latest move. The caller holds steer_mutex.
+void redirection(unsigned char& goal, int code);

@@ -1,0 +1,140 @@
+#include "tick.h"
+
+#include <sys/prctl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <thread>
+
+#include "state.h"
+
+void* (*allocate_segment)(std::size_t size) = std::malloc;
+
+namespace {
+
+constexpr char game_over[] =
+    "GAME OWER!!!\n"
+    "GAME OWER!!!\n"
+    "GAME OWER!!!\n"
+    "GAME OWER!!!\n"
+    "GAME OWER!!!\n"
+    "GAME OWER!!!\n"
+    "GAME OWER!!!";
+constexpr char rule[] = "\n-------------------------------";
+static_assert(sizeof rule == 1 + 31 + 1, "an empty line, then 31 dashes");
+
+// "TEST: " and "ID: " lines: the pointer as the stream prints one (0 for null).
+void trace_link(const char* label, const snaik_tip* link) {
+  flockfile(stdout);  // one whole line, even while the other thread writes
+  std::cout << label << static_cast<const void*>(link) << '\n';
+  funlockfile(stdout);
+}
+
+void trace_head() { std::printf("snaik: x=%i, y=%i\n", snaik.col, snaik.row); }
+
+void move_head(unsigned char code) {
+  switch (code) {
+    case dir_up:
+      if (++snaik.row == board_size) snaik.row = 0;
+      break;
+    case dir_down:
+      if (snaik.row == 0) snaik.row = board_size;
+      --snaik.row;
+      break;
+    case dir_right:
+      if (++snaik.col == board_size) snaik.col = 0;
+      break;
+    case dir_left:
+      if (snaik.col == 0) snaik.col = board_size;
+      --snaik.col;
+      break;
+    default:
+      break;
+  }
+}
+
+// Appends an unmoved segment after the last one. The segment is fully set up
+// before it is linked, so the chain is never seen half-grown.
+void grow() {
+  snaik_tip* last = &snaik;
+  while (last->next != nullptr) last = last->next;
+  void* memory = allocate_segment(sizeof(snaik_tip));
+  if (memory == nullptr) return;  // no memory: the chain stays as it was
+  auto* segment = new (memory) snaik_tip;
+  segment->row = unplaced;
+  segment->col = unplaced;
+  last->next = segment;
+}
+
+}  // namespace
+
+void tail(bool& running) {
+  const unsigned char hr = snaik.row;
+  const unsigned char hc = snaik.col;
+  std::printf("snaik: x=%i, y=%i\n", hc, hr);
+  unsigned char carry_row = hr;
+  unsigned char carry_col = hc;
+  int index = 0;
+  for (snaik_tip* p = &snaik; p->next != nullptr; p = p->next) {
+    snaik_tip* q = p->next;
+    const unsigned char old_row = q->row;
+    const unsigned char old_col = q->col;
+    std::printf("tail x: %i y: %i\n", p->row, p->col);
+    trace_link("ID: ", p);
+    q->row = carry_row;
+    q->col = carry_col;
+    if (old_row == hr && old_col == hc) {
+      // The head stands where this segment stood: the game is over, but the
+      // rest of the body is still shifted and traced.
+      std::puts(game_over);
+      std::printf("segment x: %i y: %i ID: %i\n", old_row, old_col, index);
+      std::printf("head x: %i y: %i\n", hr, hc);
+      running = false;
+    }
+    carry_row = old_row;
+    carry_col = old_col;
+    ++index;
+  }
+  std::puts(rule);
+}
+
+void tick() {
+  tail(play);
+
+  unsigned char code = 0;
+  {
+    const std::lock_guard<std::mutex> lock(steer_mutex);
+    direction = goal_direction;
+    code = direction;
+  }
+  move_head(code);
+  trace_head();
+  trace_link("TEST: ", snaik.next);
+
+  unsigned char& cell = map[snaik.row * board_size + snaik.col];
+  if (cell == 1) {
+    cell = 0;
+    apol(spid);
+    grow();
+  }
+  publish_view();
+
+  unsigned char goal = 0;
+  {
+    const std::lock_guard<std::mutex> lock(steer_mutex);
+    goal = goal_direction;  // a key may have changed it since the latch
+  }
+  std::printf("SAS %i\n", goal);
+}
+
+void task() {
+  // The kernel's default 50 us timer slack would add itself to every delay.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  while (play) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(spid));
+    tick();
+  }
+}
