@@ -1,0 +1,216 @@
+// The tick: shift, collision, move with wrap-around, eating, growth, trace.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "tick.h"
+
+namespace {
+
+using cell_list = std::vector<std::pair<int, int>>;
+
+const std::string rule = "\n-------------------------------\n";
+
+void steer(unsigned char code) {
+  direction = code;
+  goal_direction = code;
+}
+
+TEST_F(game_test, TraceOfAOneSegmentTick) {
+  EXPECT_EQ(traced_tick(), "snaik: x=2, y=2\n" + rule + "snaik: x=2, y=3\nTEST: 0\nSAS 0\n");
+  EXPECT_EQ(cells(), (cell_list{{3, 2}})) << "a new game heads up from (2, 2)";
+}
+
+TEST_F(game_test, TraceOfATickWithABody) {
+  snaik.row = 5;
+  const snaik_tip* first = add_segment(4, 2);
+  const snaik_tip* second = add_segment(3, 2);
+  steer(dir_right);
+  // Each "tail" line shows the segment in front of the one being moved, with
+  // the cell it has just received; the head's is its cell before the move.
+  EXPECT_EQ(traced_tick(), "snaik: x=2, y=5\n"
+                           "tail x: 5 y: 2\nID: " + pointer_text(&snaik) + "\n"
+                           "tail x: 5 y: 2\nID: " + pointer_text(first) + "\n" + rule +
+                           "snaik: x=3, y=5\nTEST: " + pointer_text(first) + "\nSAS 2\n");
+  EXPECT_EQ(cells(), (cell_list{{5, 3}, {5, 2}, {4, 2}}));
+  EXPECT_EQ(second->next, nullptr);
+  EXPECT_TRUE(play);
+}
+
+struct wrap_case {
+  int row, col;
+  unsigned char code;
+  int expected_row, expected_col;
+};
+
+class wrap : public game_test, public ::testing::WithParamInterface<wrap_case> {};
+
+TEST_P(wrap, HeadMovesOnTheTorus) {
+  const wrap_case& c = GetParam();
+  snaik.row = static_cast<unsigned char>(c.row);
+  snaik.col = static_cast<unsigned char>(c.col);
+  steer(c.code);
+  traced_tick();
+  EXPECT_EQ(cells(), (cell_list{{c.expected_row, c.expected_col}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, wrap,
+                         ::testing::Values(wrap_case{15, 4, dir_up, 0, 4}, wrap_case{0, 4, dir_down, 15, 4},
+                                           wrap_case{4, 15, dir_right, 4, 0}, wrap_case{4, 0, dir_left, 4, 15},
+                                           wrap_case{7, 7, dir_up, 8, 7}, wrap_case{7, 7, dir_down, 6, 7},
+                                           wrap_case{7, 7, dir_right, 7, 8}, wrap_case{7, 7, dir_left, 7, 6},
+                                           wrap_case{15, 15, dir_right, 15, 0}, wrap_case{0, 0, dir_down, 15, 0}));
+
+TEST_F(game_test, LatchTakesTheGoalAndMovesByIt) {
+  goal_direction = dir_left;
+  traced_tick();
+  EXPECT_EQ(direction, dir_left);
+  EXPECT_EQ(cells(), (cell_list{{2, 1}}));
+}
+
+TEST_F(game_test, FiveSegmentsTurningFourTimesHitTheirLastSegment) {
+  snaik.row = 5;
+  add_segment(4, 2);
+  add_segment(3, 2);
+  add_segment(2, 2);
+  add_segment(1, 2);
+  for (unsigned char code : {dir_up, dir_right, dir_down, dir_left}) {
+    goal_direction = code;
+    traced_tick();
+    ASSERT_TRUE(play);
+  }
+  EXPECT_EQ(cells(), (cell_list{{5, 2}, {5, 3}, {6, 3}, {6, 2}, {5, 2}}));
+
+  std::vector<const snaik_tip*> chain;
+  for (const snaik_tip* p = &snaik; p != nullptr; p = p->next) chain.push_back(p);
+  const std::string trace = traced_tick();
+  const std::string game_over(std::string("GAME OWER!!!\n").append("GAME OWER!!!\n").append("GAME OWER!!!\n")
+                                  .append("GAME OWER!!!\n").append("GAME OWER!!!\n").append("GAME OWER!!!\n")
+                                  .append("GAME OWER!!!\n"));
+  // The block follows the line of the segment in front of the one hit, and
+  // the segments behind it are still shifted and traced (none here).
+  EXPECT_EQ(trace, "snaik: x=2, y=5\n"
+                   "tail x: 5 y: 2\nID: " + pointer_text(chain[0]) + "\n"
+                   "tail x: 5 y: 2\nID: " + pointer_text(chain[1]) + "\n"
+                   "tail x: 5 y: 3\nID: " + pointer_text(chain[2]) + "\n"
+                   "tail x: 6 y: 3\nID: " + pointer_text(chain[3]) + "\n" +
+                   game_over + "segment x: 5 y: 2 ID: 3\nhead x: 5 y: 2\n" + rule +
+                   "snaik: x=1, y=5\nTEST: " + pointer_text(chain[1]) + "\nSAS 3\n");
+  EXPECT_FALSE(play);
+  EXPECT_EQ(cells(), (cell_list{{5, 1}, {5, 2}, {5, 3}, {6, 3}, {6, 2}})) << "the ending tick still moves";
+}
+
+TEST_F(game_test, CollisionInTheMiddleStillShiftsTheRest) {
+  // Head at (2, 2) standing on body segment 1, with two more behind it.
+  add_segment(2, 3);
+  add_segment(2, 2);
+  add_segment(3, 2);
+  add_segment(4, 2);
+  const std::string trace = traced_tick();
+  EXPECT_NE(trace.find("segment x: 2 y: 2 ID: 1\nhead x: 2 y: 2\n"), std::string::npos) << trace;
+  EXPECT_EQ(count_of(trace, "GAME OWER!!!\n"), 7U) << "one collision block only";
+  EXPECT_FALSE(play);
+  EXPECT_EQ(cells(), (cell_list{{3, 2}, {2, 2}, {2, 3}, {2, 2}, {3, 2}}));
+}
+
+TEST_F(game_test, FewerThanFiveSegmentsNeverCollide) {
+  add_segment(2, 1);
+  add_segment(2, 0);
+  add_segment(2, 15);
+  const unsigned char turns[] = {dir_up, dir_right, dir_down, dir_left, dir_up, dir_right, dir_down, dir_left};
+  for (unsigned char code : turns) {
+    goal_direction = code;
+    traced_tick();
+    EXPECT_TRUE(play);
+  }
+}
+
+TEST_F(game_test, SixteenSegmentsRunStraightForEver) {
+  for (int row = 1; row >= 0; --row) add_segment(static_cast<unsigned char>(row), 2);
+  for (int row = 15; row >= 3; --row) add_segment(static_cast<unsigned char>(row), 2);
+  ASSERT_EQ(cells().size(), 16U);
+  for (int t = 0; t < 100; ++t) {
+    traced_tick();
+    ASSERT_TRUE(play) << "tick " << t;
+  }
+}
+
+TEST_F(game_test, EatingScoresSpeedsUpAndGrowsAnUnplacedSegment) {
+  map[3 * board_size + 2] = 1;
+  const std::string trace = traced_tick();
+  EXPECT_EQ(score, 100);
+  EXPECT_EQ(spid, 458715596);
+  const auto food = only_food();
+  ASSERT_NE(food.first, -1) << "exactly one food after eating";
+  const std::string num_line = "num: " + std::to_string(food.first) + "num_2: " + std::to_string(food.second) + "\n";
+  EXPECT_EQ(trace, "snaik: x=2, y=2\n" + rule + "snaik: x=2, y=3\nTEST: 0\n" + num_line + "SAS 0\n");
+  EXPECT_EQ(cells(), (cell_list{{3, 2}, {unplaced, unplaced}}));
+
+  // The next shift brings the new segment onto the cell the head left.
+  map[3 * board_size + 2] = 0;
+  map[food.first * board_size + food.second] = 0;
+  traced_tick();
+  EXPECT_EQ(cells(), (cell_list{{4, 2}, {3, 2}}));
+}
+
+TEST_F(game_test, FoodUnderTheBodyIsEatenWhenTheHeadEnters) {
+  snaik.row = 3;
+  add_segment(3, 3);
+  add_segment(2, 3);
+  add_segment(2, 2);  // lies on the food
+  map[2 * board_size + 2] = 1;
+  steer(dir_down);
+  traced_tick();
+  EXPECT_EQ(score, 100);
+  EXPECT_EQ(cells(), (cell_list{{2, 2}, {3, 2}, {3, 3}, {2, 3}, {unplaced, unplaced}}));
+}
+
+TEST_F(game_test, EatingInTheEndingTickLeavesTheNewSegmentUnplaced) {
+  add_segment(2, 3);
+  add_segment(2, 2);  // the head stands on it: this tick ends the game
+  map[3 * board_size + 2] = 1;
+  traced_tick();
+  EXPECT_FALSE(play);
+  EXPECT_EQ(cells(), (cell_list{{3, 2}, {2, 2}, {2, 3}, {unplaced, unplaced}}));
+}
+
+TEST_F(game_test, GrowthWithoutMemoryKeepsTheChain) {
+  add_segment(1, 2);
+  allocate_segment = [](std::size_t) -> void* { return nullptr; };
+  map[3 * board_size + 2] = 1;
+  traced_tick();
+  EXPECT_EQ(cells(), (cell_list{{3, 2}, {2, 2}}));
+  EXPECT_EQ(snaik.next->next, nullptr);
+  EXPECT_EQ(score, 100) << "the food still counts";
+  EXPECT_EQ(spid, 458715596);
+  EXPECT_NE(only_food().first, -1);
+}
+
+TEST_F(game_test, TickPublishesItsUpdateToTheFrameView) {
+  add_segment(1, 2);
+  map[3 * board_size + 2] = 1;
+  traced_tick();
+  const frame_view& view = take_view();
+  EXPECT_EQ(view.score, 100);
+  ASSERT_EQ(view.segments.size(), 3U);
+  EXPECT_EQ(view.segments[0].row, 3);
+  EXPECT_EQ(view.segments[1].row, 2);
+  EXPECT_EQ(view.segments[2].row, unplaced);
+  EXPECT_TRUE(std::equal(std::begin(map), std::end(map), std::begin(view.map)));
+}
+
+TEST_F(game_test, TaskReturnsAfterTheTickThatEndsTheGame) {
+  spid = 0;
+  add_segment(2, 3);
+  add_segment(3, 3);
+  add_segment(3, 2);
+  add_segment(2, 2);
+  capture.start();
+  task();
+  const std::string trace = capture.finish();
+  EXPECT_FALSE(play);
+  EXPECT_EQ(count_of(trace, "SAS "), 1U) << "one tick";
+}
+
+}  // namespace
