@@ -45,6 +45,8 @@ struct delay_case {
   int expected_delay;
 };
 
+void PrintTo(const delay_case& c, std::ostream* out) { *out << c.foods << " foods"; }
+
 class speed_up : public game_test, public ::testing::WithParamInterface<delay_case> {};
 
 TEST_P(speed_up, DelayAndScoreAfterFoods) {

@@ -37,6 +37,8 @@ struct key_case {
   const char* expected_trace;
 };
 
+void PrintTo(const key_case& c, std::ostream* out) { *out << c.name; }
+
 class key_sequence : public game_test, public ::testing::WithParamInterface<key_case> {};
 
 TEST_P(key_sequence, SetsGoalAndTracesEveryKey) {

@@ -44,6 +44,10 @@ struct wrap_case {
   int expected_row, expected_col;
 };
 
+void PrintTo(const wrap_case& c, std::ostream* out) {
+  *out << "(" << c.row << ", " << c.col << ") by " << int{c.code};
+}
+
 class wrap : public game_test, public ::testing::WithParamInterface<wrap_case> {};
 
 TEST_P(wrap, HeadMovesOnTheTorus) {

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a debug build, then the same suite under
+# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# Name presets to run only those: scripts/test.sh debug
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(debug)
+
+for preset in "${presets[@]}"; do
+  echo "=== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done

@@ -1,0 +1,132 @@
+// The real snake_game in a real X server: start-up, window, ticks, keys,
+// what is on screen, and how it ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <regex>
+#include <string>
+
+#include "x_session.h"
+
+namespace {
+
+const std::regex food_line("num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\n");
+const std::string rule = "\n-------------------------------\n";
+
+bool exited_with(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// The game running in a window, with its first tick done.
+class running_game : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto found = x.wait_for_window("Hello world!");
+    ASSERT_TRUE(found) << "no window; stderr: " << game.err();
+    window = *found;
+    ASSERT_TRUE(game.wait_for("SAS 0\n")) << game.out();
+  }
+
+  void close_and_expect_clean_exit() {
+    x.close_window(window);
+    const auto status = game.wait_exit(10s);
+    EXPECT_TRUE(exited_with(status, 0)) << (status ? *status : -1);
+    EXPECT_EQ(game.err(), "");
+  }
+
+  x_client x;
+  child_process game{snake_game_path()};
+  Window window = 0;
+};
+
+TEST_F(running_game, OpensItsWindowAfterTheFirstFoodAndTicksUpward) {
+  const auto g = x.window_geometry(window);
+  EXPECT_EQ(g.x, 100);
+  EXPECT_EQ(g.y, 100);
+  EXPECT_EQ(g.width, 800);
+  EXPECT_EQ(g.height, 800);
+  EXPECT_EQ(x.window_title(window), "Hello world!");
+
+  const std::string& out = game.out();
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(out, first, food_line, std::regex_constants::match_continuous)) << out;
+  // The first tick leaves (2, 2) upward; it eats only if the food lies on (3, 2).
+  const std::string tick = "snaik: x=2, y=2\n" + rule + "snaik: x=2, y=3\nTEST: 0\n";
+  EXPECT_EQ(out.substr(first.length(), tick.size()), tick) << out;
+  close_and_expect_clean_exit();
+}
+
+TEST_F(running_game, ArrowKeysSteerAndOtherKeysAreOnlyTraced) {
+  x.press_key(window, "Right");
+  const auto key = game.wait_for("goal_direction: 0\nGLUT_KEY_RIGHT 102\n");
+  ASSERT_TRUE(key) << game.out();
+  ASSERT_TRUE(game.wait_for("snaik: x=3, y=3\nTEST: 0\n", 20s, *key)) << game.out();
+
+  x.press_key(window, "F1");
+  const auto f1 = game.wait_for("goal_direction: 2\n", 20s, *key + 1);
+  ASSERT_TRUE(f1) << game.out();
+  x.press_key(window, "Left");  // reverses the latest move: traced, refused
+  const auto left = game.wait_for("goal_direction: 2\nGLUT_KEY_LEFT 100\n", 20s, *f1);
+  ASSERT_TRUE(left) << game.out();
+  EXPECT_EQ(game.out().find("GLUT_KEY", *f1), *left + std::string("goal_direction: 2\n").size())
+      << "F1 writes no key line";
+  x.press_key(window, "Up", {"Shift_L"});  // with a modifier it is still the arrow
+  const auto up = game.wait_for("goal_direction: 2\nGLUT_KEY_UP 101\n", 20s, *left);
+  ASSERT_TRUE(up) << game.out();
+  ASSERT_TRUE(game.wait_for("SAS 0\n", 20s, *up)) << game.out();
+  close_and_expect_clean_exit();
+}
+
+TEST_F(running_game, ScreenFollowsTheTicks) {
+  // The frame after a tick shows the head on the cell the tick traced. The
+  // screen is read until it does, for as long as no further tick comes.
+  int matched = 0;
+  for (int attempt = 0; attempt < 2000 && matched < 2; ++attempt) {
+    const std::size_t before = game.out().size();
+    const std::size_t last = game.out().rfind("snaik: x=");
+    int col = -1;
+    int row = -1;
+    ASSERT_EQ(std::sscanf(game.out().c_str() + last, "snaik: x=%d, y=%d", &col, &row), 2);
+    const auto shot = x.capture(window);
+    game.wait_for_bytes(before + 1, 5ms);
+    if (game.out().size() != before || shot.width != 800) continue;
+    // Cell (row, col) is a 40-pixel square every 50 pixels from the bottom left.
+    const int px = col * 50 + 20;
+    const int py = 799 - (row * 50 + 20);
+    if (!(shot.at(px, py) == x_client::rgb{255, 255, 255})) continue;
+    EXPECT_EQ(shot.at(px + 25, py), (x_client::rgb{0, 0, 0})) << "the gap between cells";
+    EXPECT_FALSE(shot.at(px, py + 50) == (x_client::rgb{255, 255, 255})) << "the cell the head left";
+    ++matched;
+    ASSERT_TRUE(game.wait_for("SAS ", 20s, before)) << "the next tick";
+  }
+  EXPECT_EQ(matched, 2) << "the head never showed on its traced cell";
+  close_and_expect_clean_exit();
+}
+
+TEST_F(running_game, ClosingDuringADelayEndsWithStatusZero) { close_and_expect_clean_exit(); }
+
+struct no_display_case {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> environment;
+};
+
+void PrintTo(const no_display_case& c, std::ostream* out) { *out << c.name; }
+
+class without_display : public ::testing::TestWithParam<no_display_case> {};
+
+TEST_P(without_display, WritesTheFirstFoodThenGlutEndsIt) {
+  child_process game(snake_game_path(), GetParam().args, GetParam().environment);
+  const auto status = game.wait_exit(20s);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0);
+  EXPECT_TRUE(std::regex_match(game.out(), food_line)) << game.out();
+  EXPECT_NE(game.err().find("failed to open display"), std::string::npos) << game.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, without_display,
+                         ::testing::Values(no_display_case{"Unset", {}, {"DISPLAY="}},
+                                           no_display_case{"NoServer", {"-display", ":4077"}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

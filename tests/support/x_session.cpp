@@ -1,0 +1,315 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& changes) {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const std::string& change : changes) {
+    const auto eq = change.find('=');
+    const std::string name = change.substr(0, eq);
+    if (eq == std::string::npos || eq + 1 == change.size()) {
+      vars.erase(name);
+    } else {
+      vars[name] = change.substr(eq + 1);
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [name, value] : vars) result.push_back(name + "=" + value);
+  return result;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  for (std::string& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+// --- xvfb_server ---------------------------------------------------------
+
+xvfb_server::xvfb_server() {
+  int fds[2];
+  if (pipe(fds) != 0) fail("pipe");
+  pid_ = fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) {
+    close(fds[0]);
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, 0);
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+    const std::string fd_text = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  }
+  name_ = ":" + number;
+  setenv("DISPLAY", name_.c_str(), 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
+xvfb_server::~xvfb_server() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+// --- child_process -------------------------------------------------------
+
+child_process::child_process(const std::string& path, const std::vector<std::string>& args,
+                             const std::vector<std::string>& environment, output kind) {
+  int out_read = -1;
+  int out_write = -1;
+  if (kind == output::terminal) {
+    termios raw{};
+    cfmakeraw(&raw);  // bytes as written: no CR added before LF
+    if (openpty(&out_read, &out_write, nullptr, &raw, nullptr) != 0) fail("openpty");
+  } else {
+    int fds[2];
+    if (pipe(fds) != 0) fail("pipe");
+    out_read = fds[0];
+    out_write = fds[1];
+  }
+  int err_fds[2];
+  if (pipe(err_fds) != 0) fail("pipe");
+
+  std::vector<std::string> argv_strings{path};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<std::string> env_strings = merged_environment(environment);
+  std::vector<char*> argv = c_strings(argv_strings);
+  std::vector<char*> envp = c_strings(env_strings);
+
+  pid_ = fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) {
+    const int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    dup2(out_write, 1);
+    dup2(err_fds[1], 2);
+    closefrom(3);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out_write);
+  close(err_fds[1]);
+  out_fd_ = out_read;
+  err_fd_ = err_fds[0];
+  fcntl(out_fd_, F_SETFL, O_NONBLOCK);
+  fcntl(err_fd_, F_SETFL, O_NONBLOCK);
+}
+
+child_process::~child_process() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_fd_ >= 0) close(out_fd_);
+  if (err_fd_ >= 0) close(err_fd_);
+}
+
+void child_process::reap_nonblocking() {
+  if (status_) return;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+}
+
+void child_process::pump(std::chrono::milliseconds limit) {
+  pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+  if (out_fd_ < 0 && err_fd_ < 0) {
+    std::this_thread::sleep_for(std::min(limit, std::chrono::milliseconds(10)));
+    reap_nonblocking();
+    return;
+  }
+  poll(fds, 2, static_cast<int>(limit.count()));
+  int* owners[2] = {&out_fd_, &err_fd_};
+  std::string* sinks[2] = {&out_, &err_};
+  for (int i = 0; i < 2; ++i) {
+    if (*owners[i] < 0) continue;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = read(*owners[i], buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+      close(*owners[i]);  // end of file, or EIO from a terminal whose other side closed
+      *owners[i] = -1;
+      break;
+    }
+  }
+  reap_nonblocking();
+}
+
+std::optional<std::size_t> child_process::wait_for(const std::string& text, std::chrono::milliseconds limit,
+                                                   std::size_t from) {
+  const auto deadline = clock_type::now() + limit;
+  for (;;) {
+    const auto at = out_.find(text, from);
+    if (at != std::string::npos) return at;
+    if ((status_ && out_fd_ < 0) || clock_type::now() >= deadline) return std::nullopt;
+    pump(20ms);
+  }
+}
+
+bool child_process::wait_for_bytes(std::size_t count, std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  while (out_.size() < count) {
+    if ((status_ && out_fd_ < 0) || clock_type::now() >= deadline) return false;
+    pump(20ms);
+  }
+  return true;
+}
+
+std::optional<int> child_process::wait_exit(std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  while (!status_ || out_fd_ >= 0 || err_fd_ >= 0) {
+    if (clock_type::now() >= deadline) break;
+    pump(status_ ? 1ms : 10ms);
+  }
+  return status_;
+}
+
+// --- x_client ------------------------------------------------------------
+
+x_client::x_client() : display_(XOpenDisplay(nullptr)) {
+  if (display_ == nullptr) throw std::runtime_error("cannot open the test display");
+}
+
+x_client::~x_client() { XCloseDisplay(display_); }
+
+std::string x_client::window_title(Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+std::optional<Window> x_client::wait_for_window(const std::string& title, std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  do {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && window_title(children[i]) == title) {
+          found = children[i];
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(20ms);
+  } while (clock_type::now() < deadline);
+  return std::nullopt;
+}
+
+x_client::geometry x_client::window_geometry(Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void x_client::press_key(Window window, const char* keysym, const std::vector<const char*>& modifiers) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  auto code = [this](const char* name) { return XKeysymToKeycode(display_, XStringToKeysym(name)); };
+  for (const char* m : modifiers) XTestFakeKeyEvent(display_, code(m), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code(keysym), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code(keysym), False, CurrentTime);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) XTestFakeKeyEvent(display_, code(*m), False, CurrentTime);
+  XSync(display_, False);
+}
+
+void x_client::close_window(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+x_client::image x_client::capture(Window window) {
+  const geometry g = window_geometry(window);
+  XImage* raw = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
+                          AllPlanes, ZPixmap);
+  image result;
+  if (raw == nullptr) return result;
+  result.width = g.width;
+  result.height = g.height;
+  result.pixels.reserve(static_cast<std::size_t>(g.width) * g.height);
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+      mask >>= 1;
+      ++shift;
+    }
+    return static_cast<int>((pixel >> shift) & mask);
+  };
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const unsigned long p = XGetPixel(raw, x, y);
+      result.pixels.push_back({channel(p, raw->red_mask), channel(p, raw->green_mask), channel(p, raw->blue_mask)});
+    }
+  }
+  XDestroyImage(raw);
+  return result;
+}
+
+std::string snake_game_path() { return SNAKE_GAME_PATH; }
+std::string hello_polygon_path() { return HELLO_POLYGON_PATH; }
