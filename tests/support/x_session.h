@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,11 @@ class x_client {
  private:
   Display* display_ = nullptr;
 };
+
+// Work that needs the test run's server and must end before it stops, such
+// as closing a window this test program opened itself; run at the end of the
+// run, latest registered first.
+void before_server_stops(std::function<void()> action);
 
 // Where the built programs are (set by the build).
 std::string snake_game_path();
