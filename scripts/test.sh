@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(debug)
+[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan)
 
 for preset in "${presets[@]}"; do
   echo "=== $preset"
