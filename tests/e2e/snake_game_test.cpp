@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <random>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "trace_check.h"
 #include "x_session.h"
 
 namespace {
@@ -105,6 +108,115 @@ TEST_F(running_game, ScreenFollowsTheTicks) {
 
 TEST_F(running_game, ClosingDuringADelayEndsWithStatusZero) { close_and_expect_clean_exit(); }
 
+TEST_F(running_game, ClosingAsATickWritesEndsWithStatusZero) {
+  const auto tick = game.wait_for("snaik: x=2, y=3\n", 20s, game.out().size());
+  ASSERT_TRUE(tick) << game.out();
+  close_and_expect_clean_exit();
+}
+
+// The number of "goal_direction" lines in the trace: one per special key.
+std::size_t goal_lines(const std::string& out) {
+  std::size_t count = 0;
+  for (std::size_t at = out.find("goal_direction: "); at != std::string::npos;
+       at = out.find("goal_direction: ", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(running_game, EverySpecialKeyIsTracedAndOnlyArrowsSteer) {
+  struct key {
+    const char* keysym;
+    const char* modifier;  // or nullptr
+    int arrow;             // the key line's value, or 0 for none
+  };
+  const key keys[] = {
+      {"F1", nullptr, 0},        {"F2", nullptr, 0},     {"F3", nullptr, 0},        {"F4", nullptr, 0},
+      {"F5", nullptr, 0},        {"F6", nullptr, 0},     {"F7", nullptr, 0},        {"F8", nullptr, 0},
+      {"F9", nullptr, 0},        {"F10", nullptr, 0},    {"F11", nullptr, 0},       {"F12", nullptr, 0},
+      {"Prior", nullptr, 0},     {"Next", nullptr, 0},   {"Home", nullptr, 0},      {"End", nullptr, 0},
+      {"Insert", nullptr, 0},    {"Left", "Shift_L", 100}, {"Up", "Control_L", 101}, {"Right", "Alt_L", 102},
+      {"Down", "Shift_L", 103},  {"Left", "Control_L", 100}, {"Up", "Alt_L", 101}, {"Right", nullptr, 102},
+  };
+  // freeglut reports Shift, Ctrl and Alt as special keys of their own: each
+  // modifier press writes its "goal_direction" line too, and no key line.
+  std::size_t expected_goal_lines = 0;
+  std::vector<int> expected_arrows;
+  for (const key& k : keys) {
+    x.press_key(window, k.keysym, k.modifier ? std::vector<const char*>{k.modifier} : std::vector<const char*>{});
+    expected_goal_lines += k.modifier ? 2 : 1;
+    if (k.arrow != 0) expected_arrows.push_back(k.arrow);
+  }
+  for (int i = 0; i < 2000 && goal_lines(game.out()) < expected_goal_lines; ++i) game.wait_for_bytes(0, 10ms);
+  // Two more ticks, so that the keys' moves show in the trace.
+  const std::size_t keys_done = game.out().size();
+  ASSERT_TRUE(game.wait_for("SAS ", 20s, keys_done));
+  ASSERT_TRUE(game.wait_for("SAS ", 20s, *game.wait_for("SAS ", 20s, keys_done) + 1));
+
+  const trace_replay replay = replay_trace(game.out());
+  EXPECT_EQ(static_cast<std::size_t>(replay.goal_lines), expected_goal_lines) << game.out();
+  EXPECT_EQ(replay.arrows, expected_arrows) << game.out();
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front() << "\n" << game.out();
+  close_and_expect_clean_exit();
+}
+
+TEST_F(running_game, AFloodOfKeysKeepsTheTraceAndTheRules) {
+  const char* const names[] = {"Left", "Up", "Right", "Down", "F1", "F5", "Home", "Next"};
+  std::mt19937 random(20261222);
+  std::vector<const char*> flood;
+  std::vector<int> expected_arrows;
+  for (int i = 0; i < 10000; ++i) {
+    const std::size_t pick = random() % 8;
+    flood.push_back(names[pick]);
+    if (pick < 4) expected_arrows.push_back(100 + static_cast<int>(pick));
+  }
+  for (std::size_t sent = 0; sent < flood.size(); sent += 500) {
+    x.press_keys(window, std::vector<const char*>(flood.begin() + sent, flood.begin() + sent + 500));
+    game.wait_for_bytes(0, 1ms);  // keep reading, so that the game's writes never wait for us
+  }
+  for (int i = 0; i < 6000 && goal_lines(game.out()) < flood.size(); ++i) game.wait_for_bytes(0, 10ms);
+  ASSERT_TRUE(game.wait_for("SAS ", 20s, game.out().size())) << "the ticks go on";
+
+  const trace_replay replay = replay_trace(game.out());
+  EXPECT_EQ(static_cast<std::size_t>(replay.goal_lines), flood.size());
+  EXPECT_EQ(replay.arrows, expected_arrows);
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
+  EXPECT_GE(replay.ticks, 2);
+  close_and_expect_clean_exit();
+}
+
+// Standard output that takes nothing: the game still plays, its trace goes
+// nowhere (never into the X connection), and closing ends it cleanly.
+class without_trace : public ::testing::TestWithParam<child_process::output> {};
+
+TEST_P(without_trace, PlaysAndClosesWithStatusZero) {
+  x_client x;
+  child_process game(snake_game_path(), {}, {}, GetParam());
+  const auto window = x.wait_for_window("Hello world!");
+  ASSERT_TRUE(window) << game.err();
+  // The first tick moves the head from (2, 2) to (3, 2): wait for the frame
+  // that shows it.
+  const x_client::rgb white{255, 255, 255};
+  bool moved = false;
+  for (int attempt = 0; attempt < 400 && !moved; ++attempt) {
+    const auto shot = x.capture(*window);
+    moved = shot.width == 800 && shot.at(2 * 50 + 20, 799 - (3 * 50 + 20)) == white &&
+            !(shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == white);
+    if (!moved) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(moved) << "the head never left (2, 2); stderr: " << game.err();
+  x.close_window(*window);
+  const auto status = game.wait_exit(10s);
+  EXPECT_TRUE(exited_with(status, 0)) << (status ? *status : -1);
+  EXPECT_EQ(game.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, without_trace,
+                         ::testing::Values(child_process::output::full, child_process::output::closed),
+                         [](const auto& info) {
+                           return std::string(info.param == child_process::output::full ? "DevFull" : "Closed");
+                         });
+
 struct no_display_case {
   const char* name;
   std::vector<std::string> args;
@@ -130,3 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, without_display,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+void PrintTo(child_process::output kind, std::ostream* out) {
+  *out << (kind == child_process::output::full ? "/dev/full" : "closed");
+}

@@ -104,7 +104,10 @@ child_process::child_process(const std::string& path, const std::vector<std::str
     termios raw{};
     cfmakeraw(&raw);  // bytes as written: no CR added before LF
     if (openpty(&out_read, &out_write, nullptr, &raw, nullptr) != 0) fail("openpty");
-  } else {
+  } else if (kind == output::full) {
+    out_write = open("/dev/full", O_WRONLY);
+    if (out_write < 0) fail("/dev/full");
+  } else if (kind == output::pipe) {
     int fds[2];
     if (pipe(fds) != 0) fail("pipe");
     out_read = fds[0];
@@ -124,17 +127,21 @@ child_process::child_process(const std::string& path, const std::vector<std::str
   if (pid_ == 0) {
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
-    dup2(out_write, 1);
+    if (out_write >= 0) {
+      dup2(out_write, 1);
+    } else {
+      close(1);
+    }
     dup2(err_fds[1], 2);
     closefrom(3);
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  close(out_write);
+  if (out_write >= 0) close(out_write);
   close(err_fds[1]);
   out_fd_ = out_read;
   err_fd_ = err_fds[0];
-  fcntl(out_fd_, F_SETFL, O_NONBLOCK);
+  if (out_fd_ >= 0) fcntl(out_fd_, F_SETFL, O_NONBLOCK);
   fcntl(err_fd_, F_SETFL, O_NONBLOCK);
 }
 
@@ -269,6 +276,16 @@ void x_client::press_key(Window window, const char* keysym, const std::vector<co
   XTestFakeKeyEvent(display_, code(keysym), True, CurrentTime);
   XTestFakeKeyEvent(display_, code(keysym), False, CurrentTime);
   for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) XTestFakeKeyEvent(display_, code(*m), False, CurrentTime);
+  XSync(display_, False);
+}
+
+void x_client::press_keys(Window window, const std::vector<const char*>& keysyms) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  for (const char* name : keysyms) {
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  }
   XSync(display_, False);
 }
 

@@ -31,11 +31,11 @@ class xvfb_server {
 };
 
 // A program started with its standard output on a raw pseudo-terminal (so it
-// is line-buffered, as on a player's terminal) or on a pipe, and standard
-// error on a pipe.
+// is line-buffered, as on a player's terminal), on a pipe, on /dev/full or
+// closed, and standard error on a pipe.
 class child_process {
  public:
-  enum class output { terminal, pipe };
+  enum class output { terminal, pipe, full, closed };
 
   // `environment` entries NAME=VALUE are added to ours; "NAME=" with nothing
   // after the '=' removes NAME.
@@ -95,6 +95,9 @@ class x_client {
   // Presses and releases a key through XTEST after focusing the window;
   // `modifiers` are pressed around it.
   void press_key(Window window, const char* keysym, const std::vector<const char*>& modifiers = {});
+
+  // Presses and releases each key in turn, as fast as the server takes them.
+  void press_keys(Window window, const std::vector<const char*>& keysyms);
 
   // Asks the window to close as a window manager does: WM_DELETE_WINDOW.
   void close_window(Window window);

@@ -1,0 +1,22 @@
+// Replays the game's standard-output trace against the rules: every line
+// well-formed, every tick's shift, collision test, move, eating and growth
+// as the state before it demands, and every key traced as GLUT reported it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct trace_replay {
+  std::vector<std::string> faults;  // empty when the trace keeps the rules
+  int ticks = 0;                    // complete ticks
+  int foods = 0;                    // foods eaten
+  int body = 0;                     // segments behind the head after the last tick
+  bool game_over = false;           // a tick wrote the collision block
+  int goal_lines = 0;               // "goal_direction: " lines: one per special key
+  std::vector<int> arrows;          // the arrow keys' values (100 to 103), in order
+  int head_row = 2, head_col = 2;   // after the last complete tick
+};
+
+// Checks `out` up to its last complete tick; an unfinished tick or line at
+// the end is ignored.
+trace_replay replay_trace(const std::string& out);
