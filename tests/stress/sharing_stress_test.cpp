@@ -1,0 +1,185 @@
+// The sharing rules under load: the real tick loop with no delay and a long
+// snake, a thread pressing keys as fast as it can and a thread taking the
+// frame's view, all at once. Every view must be a whole update: the chain
+// contiguous on the board, its length matching the score, one food. Run
+// under ThreadSanitizer, this is also where a race would show.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "state.h"
+#include "steering.h"
+#include "tick.h"
+
+namespace {
+
+constexpr int snake_length = 200;
+constexpr long ticks_wanted = 20000;
+
+void release_body() {
+  for (snaik_tip* p = snaik.next; p != nullptr;) {
+    snaik_tip* next = p->next;
+    std::free(p);  // the tick takes segments with malloc
+    p = next;
+  }
+  snaik.next = nullptr;
+}
+
+// A fresh game on the tick thread: a 200-segment snake laid back and forth
+// over rows 0 to 12, its head at (12, 7) heading right into the free rows.
+void new_long_game() {
+  release_body();
+  auto place = [](snaik_tip* s, int k) {  // k-th cell of the back-and-forth path
+    const int row = k / board_size;
+    const int col = row % 2 == 0 ? k % board_size : board_size - 1 - k % board_size;
+    s->row = static_cast<unsigned char>(row);
+    s->col = static_cast<unsigned char>(col);
+  };
+  place(&snaik, snake_length - 1);
+  snaik_tip* last = &snaik;
+  for (int k = snake_length - 2; k >= 0; --k) {
+    auto* s = new (std::malloc(sizeof(snaik_tip))) snaik_tip;
+    place(s, k);
+    last->next = s;
+    last = s;
+  }
+  std::fill(std::begin(map), std::end(map), 0);
+  map[15 * board_size + 15] = 1;
+  score = 100 * (snake_length - 1);
+  spid = 0;
+  play = true;
+  {
+    const std::lock_guard<std::mutex> lock(steer_mutex);
+    direction = dir_right;
+    goal_direction = dir_right;
+  }
+  publish_view();
+}
+
+bool adjacent(board_cell a, board_cell b) {
+  const int dr = (a.row - b.row + board_size) % board_size;
+  const int dc = (a.col - b.col + board_size) % board_size;
+  return (a.col == b.col && (dr == 1 || dr == board_size - 1)) ||
+         (a.row == b.row && (dc == 1 || dc == board_size - 1));
+}
+
+// Why a view is not a whole update, or empty if it is one.
+std::string fault_in(const frame_view& v) {
+  int food = 0;
+  for (unsigned char c : v.map) {
+    if (c > 1) return "a board cell holds " + std::to_string(c);
+    food += c;
+  }
+  if (food != 1) return std::to_string(food) + " food cells";
+  if (v.segments.size() != static_cast<std::size_t>(1 + v.score / 100)) {
+    return std::to_string(v.segments.size()) + " segments with a score of " + std::to_string(v.score);
+  }
+  if (v.segments[0].row >= board_size || v.segments[0].col >= board_size) return "the head off the board";
+  for (std::size_t i = 1; i < v.segments.size(); ++i) {
+    const board_cell s = v.segments[i];
+    if (s.row == unplaced && s.col == unplaced) {
+      if (i + 1 != v.segments.size()) return "an unplaced segment before the tail end";
+      continue;
+    }
+    if (s.row >= board_size || s.col >= board_size) return "segment " + std::to_string(i) + " off the board";
+    if (!adjacent(s, v.segments[i - 1])) return "segment " + std::to_string(i) + " torn from the one before it";
+  }
+  return {};
+}
+
+// Descriptor 1 into a pipe that a thread drains, counting the ticks by
+// their "SAS " lines.
+class traced_run {
+ public:
+  traced_run() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    dup2(fds[1], 1);
+    close(fds[1]);
+    drain_ = std::thread([this, in = fds[0]] {
+      char buffer[1 << 16];
+      int matched = 0;  // how much of "SAS " the last bytes hold
+      for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t i = 0; i < n; ++i) {
+          const char c = buffer[i];
+          matched = c == "SAS "[matched] ? matched + 1 : (c == 'S' ? 1 : 0);
+          if (matched == 4) {
+            ticks.fetch_add(1, std::memory_order_relaxed);
+            matched = 0;
+          }
+        }
+      }
+      close(in);
+    });
+  }
+  ~traced_run() {
+    std::fflush(stdout);
+    dup2(saved_, 1);  // closes the pipe's last writer: the drain ends
+    close(saved_);
+    drain_.join();
+  }
+
+  std::atomic<long> ticks{0};
+
+ private:
+  int saved_ = -1;
+  std::thread drain_;
+};
+
+GTEST_TEST(sharing, ViewsStayWholeWhileTicksKeysAndFramesRace) {
+  std::atomic<bool> started{false};
+  std::atomic<bool> done{false};
+  std::atomic<long> views{0};
+  std::atomic<long> keys{0};
+  std::string fault;
+  long games = 0;
+  long ticks = 0;
+  {
+    traced_run run;
+    std::thread ticker([&] {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+      while (run.ticks.load() < ticks_wanted && std::chrono::steady_clock::now() < give_up) {
+        new_long_game();
+        started = true;
+        task();  // back-to-back ticks until the snake runs into itself
+        ++games;
+      }
+      done = true;
+    });
+    std::thread presser([&] {
+      std::mt19937 random(1);
+      while (!done) {
+        TEST(100 + static_cast<int>(random() % 6), 0, 0);  // the four arrows and two other keys
+        keys.fetch_add(1, std::memory_order_relaxed);
+      }
+    });
+    // The frame's side, as displayMe takes it, from the first view published.
+    while (!started) std::this_thread::yield();
+    while (!done) {
+      const frame_view& v = take_view();
+      views.fetch_add(1, std::memory_order_relaxed);
+      if (fault.empty()) fault = fault_in(v);
+    }
+    ticker.join();
+    presser.join();
+    ticks = run.ticks.load();
+  }
+  EXPECT_EQ(fault, "");
+  EXPECT_GE(ticks, ticks_wanted);
+  EXPECT_GT(games, 1) << "the snake ran into itself and a new game began";
+  EXPECT_GT(views.load(), 1000);
+  EXPECT_GT(keys.load(), 1000);
+  release_body();
+}
+
+}  // namespace
