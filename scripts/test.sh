@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a debug build, then the same suite under
-# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
+# then a bounded libFuzzer run over the rules (clang).
 # Name presets to run only those: scripts/test.sh debug
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan fuzz)
 
 for preset in "${presets[@]}"; do
   echo "=== $preset"
