@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <regex>
 #include <string>
 
+#include "trace_check.h"
 #include "x_session.h"
 
 namespace {
-
-// The arrow key that heads for the food the short way round.
-const char* key_towards(int row, int col, int food_row, int food_col) {
-  const int up = (food_row - row + 16) % 16;
-  const int right = (food_col - col + 16) % 16;
-  if (right != 0) return right <= 8 ? "Right" : "Left";
-  return up <= 8 ? "Up" : "Down";
-}
 
 TEST(memcheck, ShortGameHasNoInvalidAccessAndLosesNothingOfItsOwn) {
   x_client x;
@@ -30,19 +21,12 @@ TEST(memcheck, ShortGameHasNoInvalidAccessAndLosesNothingOfItsOwn) {
 
   // Steer for the food until the snake has grown, so that a segment from
   // the heap is part of the run.
-  const std::regex food("num: ([0-9]+)num_2: ([0-9]+)\n");
-  const std::regex head("-\nsnaik: x=([0-9]+), y=([0-9]+)\n");
   std::size_t from = 0;
   for (int tick = 0; tick < 80 && game.out().find("TEST: 0x") == std::string::npos; ++tick) {
     const auto sas = game.wait_for("SAS ", 60s, from);
     ASSERT_TRUE(sas) << game.out();
     from = *sas + 1;
-    const std::string& out = game.out();
-    std::smatch f;
-    std::smatch h;
-    for (std::sregex_iterator i(out.begin(), out.end(), food), end; i != end; ++i) f = *i;
-    for (std::sregex_iterator i(out.begin(), out.end(), head), end; i != end; ++i) h = *i;
-    x.press_key(*window, key_towards(std::stoi(h[2]), std::stoi(h[1]), std::stoi(f[1]), std::stoi(f[2])));
+    x.press_key(*window, arrow_towards_food(replay_trace(game.out())));
   }
   EXPECT_NE(game.out().find("TEST: 0x"), std::string::npos) << "the snake never grew";
 

@@ -40,6 +40,8 @@ class replayer {
     std::smatch m;
     if (!next(food_re, m, "the first food")) return;
     food_ = {std::stoi(m[1]), std::stoi(m[2])};
+    r_.food_row = food_.row;
+    r_.food_col = food_.col;
     while (at_ < lines_->text.size()) {
       if (r_.game_over) {
         fault("a line after the tick that ended the game");
@@ -115,6 +117,8 @@ class replayer {
     r_.body = static_cast<int>(body_.size());
     r_.head_row = head_.row;
     r_.head_col = head_.col;
+    r_.food_row = food_.row;
+    r_.food_col = food_.col;
     if (hit) r_.game_over = true;
     return true;
   }
@@ -215,4 +219,11 @@ trace_replay replay_trace(const std::string& out) {
   }
   replayer(r).run(ticks);
   return r;
+}
+
+const char* arrow_towards_food(const trace_replay& replay) {
+  const int up = (replay.food_row - replay.head_row + 16) % 16;
+  const int right = (replay.food_col - replay.head_col + 16) % 16;
+  if (right != 0) return right <= 8 ? "Right" : "Left";
+  return up <= 8 ? "Up" : "Down";
 }

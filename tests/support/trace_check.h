@@ -15,8 +15,13 @@ struct trace_replay {
   int goal_lines = 0;               // "goal_direction: " lines: one per special key
   std::vector<int> arrows;          // the arrow keys' values (100 to 103), in order
   int head_row = 2, head_col = 2;   // after the last complete tick
+  int food_row = -1, food_col = -1;  // where the food lies after it
 };
 
 // Checks `out` up to its last complete tick; an unfinished tick or line at
 // the end is ignored.
 trace_replay replay_trace(const std::string& out);
+
+// The arrow key (its X keysym name) that heads for the food the short way
+// round the board, columns first.
+const char* arrow_towards_food(const trace_replay& replay);
