@@ -2,17 +2,20 @@
 # Installs the Debian packages a task needs when any is missing.
 #   scripts/deps.sh play   what building and starting the game needs
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need
+#   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
 # As root it runs apt-get; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
 play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
       clang libclang-rt-14-dev valgrind)
+bench=("${test[@]}" gnuplot-nox)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   test) wanted=("${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  bench) wanted=("${bench[@]}") ;;
+  *) echo "usage: $0 play|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <iostream>
 
-std::mutex steer_mutex;
+spin_mutex steer_mutex;
 
 unsigned char map[board_cells] = {};
 snaik_tip snaik;

@@ -5,7 +5,9 @@
 // sees them only through the frame view below.
 #pragma once
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 constexpr int board_size = 16;                        // rows and columns
@@ -30,9 +32,29 @@ struct snaik_tip {
   snaik_tip() : next(nullptr) {}
 };
 
+// A lock for sections of a few instructions. It spins rather than sleeps:
+// waking a sleeping thread takes tens of microseconds, far longer than the
+// lock is ever held. A holder that lost its processor is waited for with
+// yields.
+class spin_mutex {
+ public:
+  void lock() noexcept {
+    for (unsigned spins = 0; !try_lock(); ++spins) {
+      while (locked_.load(std::memory_order_relaxed)) {
+        if (++spins > 1000) std::this_thread::yield();
+      }
+    }
+  }
+  bool try_lock() noexcept { return !locked_.exchange(true, std::memory_order_acquire); }
+  void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> locked_{false};
+};
+
 // Under steer_mutex: the steering input tests `direction` and writes
 // `goal_direction` in one step, and the tick latches one into the other.
-extern std::mutex steer_mutex;
+extern spin_mutex steer_mutex;
 
 extern unsigned char map[board_cells];  // the board, row-major (row * 16 + col): 0 empty, 1 food. Tick thread.
 extern snaik_tip snaik;                 // the head segment. Tick thread.

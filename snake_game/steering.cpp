@@ -26,14 +26,14 @@ constexpr unsigned char reverse_of[] = {dir_down, dir_up, dir_left, dir_right};
 void TEST(int key, int /*x*/, int /*y*/) {
   unsigned char goal = 0;
   {
-    const std::lock_guard<std::mutex> lock(steer_mutex);
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
     goal = goal_direction;
   }
   std::printf("goal_direction: %i\n", goal);
   for (const arrow_key& arrow : arrows) {
     if (arrow.key == key) {
       std::printf("%s %d\n", arrow.name, key);
-      const std::lock_guard<std::mutex> lock(steer_mutex);
+      const std::lock_guard<spin_mutex> lock(steer_mutex);
       redirection(goal_direction, arrow.code);
     }
   }

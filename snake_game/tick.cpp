@@ -106,7 +106,7 @@ void tick() {
 
   unsigned char code = 0;
   {
-    const std::lock_guard<std::mutex> lock(steer_mutex);
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
     direction = goal_direction;
     code = direction;
   }
@@ -124,7 +124,7 @@ void tick() {
 
   unsigned char goal = 0;
   {
-    const std::lock_guard<std::mutex> lock(steer_mutex);
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
     goal = goal_direction;  // a key may have changed it since the latch
   }
   std::printf("SAS %i\n", goal);

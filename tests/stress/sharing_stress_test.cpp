@@ -57,7 +57,7 @@ void new_long_game() {
   spid = 0;
   play = true;
   {
-    const std::lock_guard<std::mutex> lock(steer_mutex);
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
     direction = dir_right;
     goal_direction = dir_right;
   }

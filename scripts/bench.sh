@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark once (release build, its own Xvfb server), keeps the
+# JSON results in docs/bench/results.json and draws docs/bench/scaling.png.
+#   scripts/bench.sh [extra Google Benchmark flags]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh bench
+cmake --preset release >/dev/null
+cmake --build --preset release --target snake_bench
+mkdir -p docs/bench
+build/release/bench/snake_bench --benchmark_min_time=1 \
+  --benchmark_out=docs/bench/results.json --benchmark_out_format=json "$@"
+scripts/plot_bench.sh docs/bench/results.json docs/bench/scaling.png
