@@ -34,20 +34,21 @@ recorded_frame record(const frame_view& view) {
   recorded_frame f;
   for (int cell = 0; cell < board_cells; ++cell) {
     if (view.map[cell] == 1) {
-      f.quads.push_back({static_cast<GLfloat>(cell % board_size) / 8.0F - 1.0F,
-                         static_cast<GLfloat>(cell / board_size) / 8.0F - 1.0F, 0.1F, 0.8F, 0.0F});
+      const int row = cell / board_size;
+      const int col = cell % board_size;
+      f.quads.push_back(
+          {static_cast<GLfloat>(col) / 8.0F - 1.0F, static_cast<GLfloat>(row) / 8.0F - 1.0F, 0.1F, 0.8F, 0.0F});
     }
   }
   float shade = 1.0F;
   for (const board_cell& s : view.segments) {
-    f.quads.push_back({static_cast<GLfloat>(s.col) / 8.0F - 1.0F, static_cast<GLfloat>(s.row) / 8.0F - 1.0F, shade,
-                       shade, shade});
+    f.quads.push_back(
+        {static_cast<GLfloat>(s.col) / 8.0F - 1.0F, static_cast<GLfloat>(s.row) / 8.0F - 1.0F, shade, shade, shade});
     shade = static_cast<float>(shade < 0.5F ? shade - 0.01 : shade - 0.05);
   }
-  static const GLfloat bars[7][4] = {{0.5F, 1.0F, -0.5F, 1.0F},  {0.5F, 1.0F, 0.5F, 0.0F},
-                                     {0.5F, 0.0F, 0.5F, -1.0F},  {0.5F, -1.0F, -0.5F, -1.0F},
-                                     {-0.5F, 0.0F, -0.5F, -1.0F}, {-0.5F, 1.0F, -0.5F, 0.0F},
-                                     {0.5F, 0.0F, -0.5F, 0.0F}};
+  static const GLfloat bars[7][4] = {
+      {0.5F, 1.0F, -0.5F, 1.0F},   {0.5F, 1.0F, 0.5F, 0.0F},   {0.5F, 0.0F, 0.5F, -1.0F}, {0.5F, -1.0F, -0.5F, -1.0F},
+      {-0.5F, 0.0F, -0.5F, -1.0F}, {-0.5F, 1.0F, -0.5F, 0.0F}, {0.5F, 0.0F, -0.5F, 0.0F}};
   float inset = 0.04F;
   int rest = view.score;
   do {

@@ -34,7 +34,7 @@ void glut_thread_waits(benchmark::State& state) {
   std::vector<double> view_waits;
   std::vector<double> key_waits;
   std::vector<double> contended_waits;  // the keys that found the tick holding the lock
-  std::vector<double> empty_waits;  // two clock readings with nothing between: the machine's own noise
+  std::vector<double> empty_waits;      // two clock readings with nothing between: the machine's own noise
   view_waits.reserve(1 << 22);
   key_waits.reserve(1 << 22);
   empty_waits.reserve(1 << 22);

@@ -60,7 +60,7 @@ void startup_to_first_frame(benchmark::State& state) {
   std::vector<double> game, demo;
   for (auto _ : state) {
     game.push_back(launch(x, snake_game_path(), 2 * 50 + 20, 799 - (2 * 50 + 20)));  // the head at (2, 2)
-    demo.push_back(launch(x, hello_polygon_path(), 220, 140));                      // inside the triangle
+    demo.push_back(launch(x, hello_polygon_path(), 220, 140));                       // inside the triangle
   }
   const double g = percentile(game, 0.5);
   const double h = percentile(demo, 0.5);

@@ -8,7 +8,7 @@ set -euo pipefail
 
 play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
-      clang libclang-rt-14-dev valgrind)
+      clang libclang-rt-14-dev valgrind dpkg-dev)
 bench=("${test[@]}" gnuplot-nox)
 
 case "${1:-}" in

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a debug build, then the same suite under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# then a bounded libFuzzer run over the rules (clang), and a release build
-# that also runs each benchmark briefly.
-# Name presets to run only those: scripts/test.sh debug
+# a bounded libFuzzer run over the rules (clang), and a release build that
+# also runs each benchmark briefly; then the .deb is built and checked, and
+# the code is checked against .clang-format and .clang-tidy.
+# Name presets to run only those, without the package and lint steps:
+#   scripts/test.sh debug tsan
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan fuzz release)
+everything=false
+if [ ${#presets[@]} -eq 0 ]; then
+  presets=(debug asan tsan fuzz release)
+  everything=true
+fi
 
 for preset in "${presets[@]}"; do
   echo "=== $preset"
@@ -17,3 +23,8 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+if $everything; then
+  scripts/package.sh
+  scripts/lint.sh
+fi

@@ -23,9 +23,10 @@ namespace {
 void place_food() {
   // Reseeded at every placement, so two placements in one second draw the same cell.
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  const int row = std::rand() % board_size;
-  const int col = std::rand() % board_size;
-  flockfile(stdout);  // one whole line, even while the other thread writes
+  // Only the tick thread places food once start-up is over.
+  const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
+  const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
+  flockfile(stdout);                         // one whole line, even while the other thread writes
   std::cout << "num: " << row << "num_2: " << col << std::endl;
   funlockfile(stdout);
   map[row * board_size + col] = 1;  // not tested first: food may land under the snake
@@ -37,7 +38,7 @@ void place_food() {
 // while exit() runs static destructors on the GLUT thread.
 constexpr unsigned view_index = 3;
 constexpr unsigned fresh = 4;
-constexpr std::size_t segments_reserved = 2 * board_cells;  // more than a game can grow
+constexpr std::size_t segments_reserved = std::size_t{2} * board_cells;  // more than a game can grow
 
 frame_view* make_views() {
   auto* views = new frame_view[3]();

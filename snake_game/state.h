@@ -28,8 +28,9 @@ struct snaik_tip {
   unsigned char col;  // 0..15, growing to the right; `unplaced` until its first shift
   snaik_tip* next;    // the segment nearer the tail end; null in the last one
 
-  // Empties the link and leaves row and col as they are.
-  snaik_tip() : next(nullptr) {}
+  // Empties the link and leaves row and col as they are: whoever links a
+  // segment sets them first.
+  snaik_tip() : next(nullptr) {}  // NOLINT(clang-analyzer-optin.cplusplus.UninitializedObject)
 };
 
 // A lock for sections of a few instructions. It spins rather than sleeps:

@@ -7,16 +7,16 @@
 namespace {
 
 struct arrow_key {
-  int key;
   const char* name;
+  int key;
   unsigned char code;
 };
 
 constexpr arrow_key arrows[] = {
-    {key_left, "GLUT_KEY_LEFT", dir_left},
-    {key_up, "GLUT_KEY_UP", dir_up},
-    {key_right, "GLUT_KEY_RIGHT", dir_right},
-    {key_down, "GLUT_KEY_DOWN", dir_down},
+    {"GLUT_KEY_LEFT", key_left, dir_left},
+    {"GLUT_KEY_UP", key_up, dir_up},
+    {"GLUT_KEY_RIGHT", key_right, dir_right},
+    {"GLUT_KEY_DOWN", key_down, dir_down},
 };
 
 constexpr unsigned char reverse_of[] = {dir_down, dir_up, dir_left, dir_right};

@@ -51,8 +51,7 @@ void move_head(unsigned char code) {
       if (snaik.col == 0) snaik.col = board_size;
       --snaik.col;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

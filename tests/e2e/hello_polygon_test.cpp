@@ -31,7 +31,7 @@ TEST(hello_polygon, DrawsTheWhiteTriangleAndClosesQuietly) {
     bool inside;
   };
   const probe probes[] = {
-      {202, 147, true},  {297, 148, true},  {202, 77, true},  {240, 120, true},  // corners and middle
+      {202, 147, true},  {297, 148, true},  {202, 77, true},   {240, 120, true},  // corners and middle
       {198, 140, false}, {210, 152, false}, {297, 140, false}, {210, 73, false},  // just outside each edge
       {260, 100, false}, {100, 200, false}, {300, 250, false}, {5, 5, false},
   };

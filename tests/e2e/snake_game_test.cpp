@@ -131,12 +131,12 @@ TEST_F(running_game, EverySpecialKeyIsTracedAndOnlyArrowsSteer) {
     int arrow;             // the key line's value, or 0 for none
   };
   const key keys[] = {
-      {"F1", nullptr, 0},        {"F2", nullptr, 0},     {"F3", nullptr, 0},        {"F4", nullptr, 0},
-      {"F5", nullptr, 0},        {"F6", nullptr, 0},     {"F7", nullptr, 0},        {"F8", nullptr, 0},
-      {"F9", nullptr, 0},        {"F10", nullptr, 0},    {"F11", nullptr, 0},       {"F12", nullptr, 0},
-      {"Prior", nullptr, 0},     {"Next", nullptr, 0},   {"Home", nullptr, 0},      {"End", nullptr, 0},
-      {"Insert", nullptr, 0},    {"Left", "Shift_L", 100}, {"Up", "Control_L", 101}, {"Right", "Alt_L", 102},
-      {"Down", "Shift_L", 103},  {"Left", "Control_L", 100}, {"Up", "Alt_L", 101}, {"Right", nullptr, 102},
+      {"F1", nullptr, 0},       {"F2", nullptr, 0},         {"F3", nullptr, 0},       {"F4", nullptr, 0},
+      {"F5", nullptr, 0},       {"F6", nullptr, 0},         {"F7", nullptr, 0},       {"F8", nullptr, 0},
+      {"F9", nullptr, 0},       {"F10", nullptr, 0},        {"F11", nullptr, 0},      {"F12", nullptr, 0},
+      {"Prior", nullptr, 0},    {"Next", nullptr, 0},       {"Home", nullptr, 0},     {"End", nullptr, 0},
+      {"Insert", nullptr, 0},   {"Left", "Shift_L", 100},   {"Up", "Control_L", 101}, {"Right", "Alt_L", 102},
+      {"Down", "Shift_L", 103}, {"Left", "Control_L", 100}, {"Up", "Alt_L", 101},     {"Right", nullptr, 102},
   };
   // freeglut reports Shift, Ctrl and Alt as special keys of their own: each
   // modifier press writes its "goal_direction" line too, and no key line.
@@ -170,8 +170,8 @@ TEST_F(running_game, AFloodOfKeysKeepsTheTraceAndTheRules) {
     flood.push_back(names[pick]);
     if (pick < 4) expected_arrows.push_back(100 + static_cast<int>(pick));
   }
-  for (std::size_t sent = 0; sent < flood.size(); sent += 500) {
-    x.press_keys(window, std::vector<const char*>(flood.begin() + sent, flood.begin() + sent + 500));
+  for (auto batch = flood.begin(); batch != flood.end(); batch += 500) {
+    x.press_keys(window, std::vector<const char*>(batch, batch + 500));
     game.wait_for_bytes(0, 1ms);  // keep reading, so that the game's writes never wait for us
   }
   for (int i = 0; i < 6000 && goal_lines(game.out()) < flood.size(); ++i) game.wait_for_bytes(0, 10ms);

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "draw.h"
-#include "x_session.h"
 #include "state.h"
+#include "x_session.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool same(rgb a, rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 // renderer's choice, not the game's.
 bool grey_near(rgb a, float shade) {
   const float clamped = shade < 0.0F ? 0.0F : shade;
-  const int level = static_cast<int>(clamped * 255.0F + 0.5F);
+  const int level = static_cast<int>(std::lround(clamped * 255.0F));
   return a.r == a.g && a.g == a.b && std::abs(a.r - level) <= 1;
 }
 
@@ -164,8 +165,8 @@ TEST_F(frame, SnakeIsShadedFromWhiteTowardsBlack) {
   const struct {
     int segment;
     float shade;
-  } shades[] = {{1, 1.0F}, {2, 0.95F}, {10, 0.55F}, {11, 0.49999988F}, {12, 0.49F}, {61, 0.0F}, {62, -0.01F},
-                {64, -0.03F}};
+  } shades[] = {{1, 1.0F},   {2, 0.95F}, {10, 0.55F},  {11, 0.49999988F},
+                {12, 0.49F}, {61, 0.0F}, {62, -0.01F}, {64, -0.03F}};
   for (const auto& s : shades) {
     const int i = s.segment - 1;
     const rgb seen = cell_centre(8 + i / 16, i % 16);
@@ -188,13 +189,13 @@ struct bar_probe {
   int dx, dy;
 };
 constexpr bar_probe bar_probes[7] = {
-    {0, 15},  // a, top: on the window's top edge
-    {8, 8},   // b, upper right
-    {8, -8},  // c, lower right
-    {0, -16}, // d, bottom
-    {-8, -8}, // e, lower left
-    {-8, 8},  // f, upper left
-    {0, 0},   // g, middle
+    {0, 15},   // a, top: on the window's top edge
+    {8, 8},    // b, upper right
+    {8, -8},   // c, lower right
+    {0, -16},  // d, bottom
+    {-8, -8},  // e, lower left
+    {-8, 8},   // f, upper left
+    {0, 0},    // g, middle
 };
 
 class score_digits : public frame, public ::testing::WithParamInterface<int> {

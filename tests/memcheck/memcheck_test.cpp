@@ -15,7 +15,7 @@ TEST(memcheck, ShortGameHasNoInvalidAccessAndLosesNothingOfItsOwn) {
   x_client x;
   child_process game(VALGRIND_PATH,
                      {"--leak-check=full", "--show-leak-kinds=definite,possible", "--errors-for-leak-kinds=none",
-                      "--num-callers=40", "--suppressions=" MEMCHECK_SUPPRESSIONS, snake_game_path()});
+                      "--num-callers=40", std::string("--suppressions=") + MEMCHECK_SUPPRESSIONS, snake_game_path()});
   const auto window = x.wait_for_window("Hello world!", 180s);
   ASSERT_TRUE(window) << game.err();
 
@@ -43,9 +43,9 @@ TEST(memcheck, ShortGameHasNoInvalidAccessAndLosesNothingOfItsOwn) {
   // show the game's frames further out, which is not the game losing them.
   for (std::size_t at = log.find(" lost in loss record"); at != std::string::npos;
        at = log.find(" lost in loss record", at + 1)) {
-    const std::size_t allocator = log.find("\n", at);
-    const std::size_t caller = log.find("\n", allocator + 1);
-    const std::string line = log.substr(caller + 1, log.find("\n", caller + 1) - caller - 1);
+    const std::size_t allocator = log.find('\n', at);
+    const std::size_t caller = log.find('\n', allocator + 1);
+    const std::string line = log.substr(caller + 1, log.find('\n', caller + 1) - caller - 1);
     for (const char* own : {"state.cpp", "tick.cpp", "steering.cpp", "draw.cpp", "snake_game/main.cpp"}) {
       EXPECT_EQ(line.find(own), std::string::npos) << "lost by the game: " << line << "\n" << log;
     }

@@ -1,7 +1,7 @@
 // Takes the README's screenshot: the real game in its own Xvfb server,
 // steered for the food until it has eaten a few times, captured just after
 // a tick and written as a PNG.
-//   screenshot OUTPUT.png [FOODS]
+//   screenshot OUTPUT.png [FOODS [TRACE]]   (TRACE: where to keep its trace)
 #include <png.h>
 
 #include <cstdio>
@@ -33,9 +33,10 @@ bool write_png(const std::string& path, const x_client::image& shot) {
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const x_client::rgb p = shot.at(x, y);
-      row[3 * x] = static_cast<png_byte>(p.r);
-      row[3 * x + 1] = static_cast<png_byte>(p.g);
-      row[3 * x + 2] = static_cast<png_byte>(p.b);
+      const std::size_t at = std::size_t{3} * x;
+      row[at] = static_cast<png_byte>(p.r);
+      row[at + 1] = static_cast<png_byte>(p.g);
+      row[at + 2] = static_cast<png_byte>(p.b);
     }
     png_write_row(png, row.data());
   }
@@ -48,7 +49,7 @@ bool write_png(const std::string& path, const x_client::image& shot) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png [FOODS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT.png [FOODS [TRACE]]\n", argv[0]);
     return 2;
   }
   const int foods = argc > 2 ? std::atoi(argv[2]) : 5;
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
   const x_client::image shot = x.capture(*window);
   x.close_window(*window);
   game.wait_exit(10s);
+  if (argc > 3) {
+    std::FILE* trace = std::fopen(argv[3], "w");
+    if (trace == nullptr) return 1;
+    std::fwrite(game.out().data(), 1, game.out().size(), trace);
+    std::fclose(trace);
+  }
   if (shot.width == 0 || !write_png(argv[1], shot)) {
     std::fprintf(stderr, "could not write %s\n", argv[1]);
     return 1;

@@ -67,8 +67,7 @@ void new_long_game() {
 bool adjacent(board_cell a, board_cell b) {
   const int dr = (a.row - b.row + board_size) % board_size;
   const int dc = (a.col - b.col + board_size) % board_size;
-  return (a.col == b.col && (dr == 1 || dr == board_size - 1)) ||
-         (a.row == b.row && (dc == 1 || dc == board_size - 1));
+  return (a.col == b.col && (dr == 1 || dr == board_size - 1)) || (a.row == b.row && (dc == 1 || dc == board_size - 1));
 }
 
 // Why a view is not a whole update, or empty if it is one.
@@ -79,7 +78,7 @@ std::string fault_in(const frame_view& v) {
     food += c;
   }
   if (food != 1) return std::to_string(food) + " food cells";
-  if (v.segments.size() != static_cast<std::size_t>(1 + v.score / 100)) {
+  if (v.segments.size() != 1 + static_cast<std::size_t>(v.score / 100)) {
     return std::to_string(v.segments.size()) + " segments with a score of " + std::to_string(v.score);
   }
   if (v.segments[0].row >= board_size || v.segments[0].col >= board_size) return "the head off the board";

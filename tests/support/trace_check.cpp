@@ -209,7 +209,8 @@ trace_replay replay_trace(const std::string& out) {
       ++r.goal_lines;
       expect_arrow_or_goal = true;
     } else if (std::regex_match(line, m, arrow_re)) {
-      if (!expect_arrow_or_goal) r.faults.push_back("line " + std::to_string(number + 1) + ": a key line without its goal line");
+      if (!expect_arrow_or_goal)
+        r.faults.push_back("line " + std::to_string(number + 1) + ": a key line without its goal line");
       r.arrows.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
       expect_arrow_or_goal = false;
     } else {

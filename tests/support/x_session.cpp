@@ -24,7 +24,10 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
+// The test programs start their children from one thread.
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));  // NOLINT(concurrency-mt-unsafe)
+}
 
 std::vector<std::string> merged_environment(const std::vector<std::string>& changes) {
   std::map<std::string, std::string> vars;
@@ -43,12 +46,14 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& chan
     }
   }
   std::vector<std::string> result;
-  for (const auto& [name, value] : vars) result.push_back(name + "=" + value);
+  result.reserve(vars.size());
+  for (const auto& [name, value] : vars) result.push_back(std::string(name).append(1, '=').append(value));
   return result;
 }
 
 std::vector<char*> c_strings(std::vector<std::string>& strings) {
   std::vector<char*> result;
+  result.reserve(strings.size() + 1);
   for (std::string& s : strings) result.push_back(s.data());
   result.push_back(nullptr);
   return result;
@@ -83,8 +88,9 @@ xvfb_server::xvfb_server() {
     throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
   }
   name_ = ":" + number;
-  setenv("DISPLAY", name_.c_str(), 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  // Before any test starts a thread.
+  setenv("DISPLAY", name_.c_str(), 1);      // NOLINT(concurrency-mt-unsafe)
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // NOLINT(concurrency-mt-unsafe)
 }
 
 xvfb_server::~xvfb_server() {
@@ -246,8 +252,8 @@ std::optional<Window> x_client::wait_for_window(const std::string& title, std::c
     if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
       for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && window_title(children[i]) == title) {
+        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            window_title(children[i]) == title) {
           found = children[i];
         }
       }
@@ -275,7 +281,8 @@ void x_client::press_key(Window window, const char* keysym, const std::vector<co
   for (const char* m : modifiers) XTestFakeKeyEvent(display_, code(m), True, CurrentTime);
   XTestFakeKeyEvent(display_, code(keysym), True, CurrentTime);
   XTestFakeKeyEvent(display_, code(keysym), False, CurrentTime);
-  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) XTestFakeKeyEvent(display_, code(*m), False, CurrentTime);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+    XTestFakeKeyEvent(display_, code(*m), False, CurrentTime);
   XSync(display_, False);
 }
 

@@ -61,9 +61,8 @@ TEST_P(speed_up, DelayAndScoreAfterFoods) {
 // The divisor is 1.1 - 0.01f widened to double (1.0900000002235175);
 // exactly 1.09 would leave 193766422 after the eleventh food.
 INSTANTIATE_TEST_SUITE_P(Foods, speed_up,
-                         ::testing::Values(delay_case{1, 458715596}, delay_case{2, 420839996},
-                                           delay_case{3, 386091739}, delay_case{11, 193766421},
-                                           delay_case{211, 0}, delay_case{300, 0}));
+                         ::testing::Values(delay_case{1, 458715596}, delay_case{2, 420839996}, delay_case{3, 386091739},
+                                           delay_case{11, 193766421}, delay_case{211, 0}, delay_case{300, 0}));
 
 TEST_F(game_test, DelayNeverGrowsAndReachesZeroAtThe211thFood) {
   int delay = 500000000;

@@ -52,6 +52,7 @@ TEST_P(key_sequence, SetsGoalAndTracesEveryKey) {
   EXPECT_EQ(direction, c.direction) << "keys never move the snake";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, key_sequence,
     ::testing::Values(
@@ -73,5 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
         key_case{"OtherKeysOnlyTraced", dir_up, {key_f1, key_page_up, 0, -1}, dir_up,
                  "goal_direction: 0\ngoal_direction: 0\ngoal_direction: 0\ngoal_direction: 0\n"}),
     [](const ::testing::TestParamInfo<key_case>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

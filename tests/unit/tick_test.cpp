@@ -29,10 +29,12 @@ TEST_F(game_test, TraceOfATickWithABody) {
   steer(dir_right);
   // Each "tail" line shows the segment in front of the one being moved, with
   // the cell it has just received; the head's is its cell before the move.
+  // clang-format off
   EXPECT_EQ(traced_tick(), "snaik: x=2, y=5\n"
                            "tail x: 5 y: 2\nID: " + pointer_text(&snaik) + "\n"
                            "tail x: 5 y: 2\nID: " + pointer_text(first) + "\n" + rule +
                            "snaik: x=3, y=5\nTEST: " + pointer_text(first) + "\nSAS 2\n");
+  // clang-format on
   EXPECT_EQ(cells(), (cell_list{{5, 3}, {5, 2}, {4, 2}}));
   EXPECT_EQ(second->next, nullptr);
   EXPECT_TRUE(play);
@@ -44,9 +46,7 @@ struct wrap_case {
   int expected_row, expected_col;
 };
 
-void PrintTo(const wrap_case& c, std::ostream* out) {
-  *out << "(" << c.row << ", " << c.col << ") by " << int{c.code};
-}
+void PrintTo(const wrap_case& c, std::ostream* out) { *out << "(" << c.row << ", " << c.col << ") by " << int{c.code}; }
 
 class wrap : public game_test, public ::testing::WithParamInterface<wrap_case> {};
 
@@ -89,11 +89,11 @@ TEST_F(game_test, FiveSegmentsTurningFourTimesHitTheirLastSegment) {
   std::vector<const snaik_tip*> chain;
   for (const snaik_tip* p = &snaik; p != nullptr; p = p->next) chain.push_back(p);
   const std::string trace = traced_tick();
-  const std::string game_over(std::string("GAME OWER!!!\n").append("GAME OWER!!!\n").append("GAME OWER!!!\n")
-                                  .append("GAME OWER!!!\n").append("GAME OWER!!!\n").append("GAME OWER!!!\n")
-                                  .append("GAME OWER!!!\n"));
+  std::string game_over;
+  for (int line = 0; line < 7; ++line) game_over += "GAME OWER!!!\n";
   // The block follows the line of the segment in front of the one hit, and
   // the segments behind it are still shifted and traced (none here).
+  // clang-format off
   EXPECT_EQ(trace, "snaik: x=2, y=5\n"
                    "tail x: 5 y: 2\nID: " + pointer_text(chain[0]) + "\n"
                    "tail x: 5 y: 2\nID: " + pointer_text(chain[1]) + "\n"
@@ -101,6 +101,7 @@ TEST_F(game_test, FiveSegmentsTurningFourTimesHitTheirLastSegment) {
                    "tail x: 6 y: 3\nID: " + pointer_text(chain[3]) + "\n" +
                    game_over + "segment x: 5 y: 2 ID: 3\nhead x: 5 y: 2\n" + rule +
                    "snaik: x=1, y=5\nTEST: " + pointer_text(chain[1]) + "\nSAS 3\n");
+  // clang-format on
   EXPECT_FALSE(play);
   EXPECT_EQ(cells(), (cell_list{{5, 1}, {5, 2}, {5, 3}, {6, 3}, {6, 2}})) << "the ending tick still moves";
 }

@@ -72,7 +72,8 @@ TEST_F(played_game, CatchesATraceThatBreaksTheRules) {
       {"the head jumps", std::string(out).replace(move, 16, "snaik: x=5, y=5\n")},
       {"the SAS line is lost", std::string(out).erase(sas, 6)},
       {"a segment's address changes", std::string(out).replace(id + 6, 1, "z")},
-      {"a tail line is lost", std::string(out).erase(out.find("tail x: "), out.find('\n', out.find("tail x: ")) + 1 - out.find("tail x: "))},
+      {"a tail line is lost",
+       std::string(out).erase(out.find("tail x: "), out.find('\n', out.find("tail x: ")) + 1 - out.find("tail x: "))},
       {"a key line comes without its goal line", "GLUT_KEY_UP 101\n" + out},
   };
   for (const auto& b : broken) {
