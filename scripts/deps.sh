@@ -3,6 +3,7 @@
 #   scripts/deps.sh play   what building and starting the game needs
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need
 #   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
+#   scripts/deps.sh package  what building and checking the .deb needs
 # As root it runs apt-get; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
@@ -10,12 +11,14 @@ play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
       clang libclang-rt-14-dev valgrind dpkg-dev)
 bench=("${test[@]}" gnuplot-nox)
+package=("${play[@]}" dpkg-dev xvfb xauth)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
-  *) echo "usage: $0 play|test|bench" >&2; exit 2 ;;
+  package) wanted=("${package[@]}") ;;
+  *) echo "usage: $0 play|test|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()

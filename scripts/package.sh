@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the .deb from a release build, then checks it: its dependencies,
 # its files, and that the game it holds starts and ticks under Xvfb.
-#   scripts/package.sh     -> build/release/snake-game_<version>_<arch>.deb
+#   scripts/package.sh     -> build/play/snake-game_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh test
-cmake --preset release >/dev/null
-cmake --build --preset release --target snake_game hello_polygon
-(cd build/release && cpack)
-deb=$(ls -t build/release/snake-game_*.deb | head -n 1)
+scripts/deps.sh package
+cmake --preset play >/dev/null
+cmake --build --preset play
+(cd build/play && cpack)
+deb=$(ls -t build/play/snake-game_*.deb | head -n 1)
 echo "=== $deb"
 dpkg-deb --info "$deb"
 

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
-cmake --preset release -DBUILD_TESTING=OFF >/dev/null
-cmake --build --preset release
-exec build/release/snake_game/snake_game "$@"
+cmake --preset play >/dev/null
+cmake --build --preset play
+exec build/play/snake_game/snake_game "$@"
