@@ -3,9 +3,11 @@
 // frame's view, all at once. Every view must be a whole update: the chain
 // contiguous on the board, its length matching the score, one food. Run
 // under ThreadSanitizer, this is also where a race would show.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -179,6 +181,44 @@ GTEST_TEST(sharing, ViewsStayWholeWhileTicksKeysAndFramesRace) {
   EXPECT_GT(views.load(), 1000);
   EXPECT_GT(keys.load(), 1000);
   release_body();
+}
+
+// A window closed while ticks run back to back: GLUT calls exit() on its
+// thread while the tick thread is in the middle of an update or a trace
+// line. The process must end with status 0 and nothing on standard error
+// (a sanitizer's report, for one).
+GTEST_TEST(sharing, ExitDuringBackToBackTicksIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Sixteen segments up column 7 run straight for ever; the food lies
+        // off their path.
+        release_body();
+        snaik.row = 15;
+        snaik.col = 7;
+        snaik_tip* last = &snaik;
+        for (int row = 14; row >= 0; --row) {
+          auto* s = new (std::malloc(sizeof(snaik_tip))) snaik_tip;
+          s->row = static_cast<unsigned char>(row);
+          s->col = 7;
+          last = last->next = s;
+        }
+        std::fill(std::begin(map), std::end(map), 0);
+        map[0] = 1;
+        score = 1500;
+        spid = 0;
+        play = true;
+        publish_view();
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        std::thread(task).detach();
+        // Exit once the ticks are under way, as the window manager's close
+        // would come at any moment.
+        const unsigned char start = take_view().segments[0].row;
+        while (take_view().segments[0].row == start) std::this_thread::yield();
+        std::exit(0);  // NOLINT(concurrency-mt-unsafe): what GLUT does on a close
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
