@@ -14,8 +14,9 @@
 // - the leaks those libraries keep until exit are suppressed, silently.
 //
 // ThreadSanitizer
-// - races inside the driver and its worker threads (llvmpipe synchronises
-//   them with its own atomics) are suppressed. A race on our own data shows
+// - what the uninstrumented libraries do through the intercepted calls is
+//   not tracked, and races inside the driver and its worker threads
+//   (llvmpipe synchronises them with its own atomics) are suppressed. A race on our own data shows
 //   our frames and those of freeglut's loop, never the driver's, so freeglut
 //   is not named and such a race is still reported.
 
@@ -61,7 +62,9 @@ SNAKE_HOOK const char* __lsan_default_suppressions() {
 
 #ifdef SNAKE_TSAN
 
-SNAKE_HOOK const char* __tsan_default_options() { return "print_suppressions=0"; }
+SNAKE_HOOK const char* __tsan_default_options() {
+  return "ignore_noninstrumented_modules=1:print_suppressions=0";
+}
 
 SNAKE_HOOK const char* __tsan_default_suppressions() {
   return "race:swrast_dri.so\n"
