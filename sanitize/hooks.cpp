@@ -62,9 +62,7 @@ SNAKE_HOOK const char* __lsan_default_suppressions() {
 
 #ifdef SNAKE_TSAN
 
-SNAKE_HOOK const char* __tsan_default_options() {
-  return "ignore_noninstrumented_modules=1:print_suppressions=0";
-}
+SNAKE_HOOK const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1:print_suppressions=0"; }
 
 SNAKE_HOOK const char* __tsan_default_suppressions() {
   return "race:swrast_dri.so\n"
