@@ -1,15 +1,11 @@
-// Game states for the benchmarks, and the standard output they trace into.
+// What the benchmarks share: the standard output they trace into, and
+// their percentiles. Their game states come from game_setup.h.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-// A snake of `segments` cells laid back and forth from row 0, its head at the
-// far end; one food at `food`, the score given. Frees any body first.
-void set_game(int segments, int score, int food_cell = 255);
-
-// Frees every segment behind the head.
-void release_body();
+#include "game_setup.h"
 
 // Descriptor 1 pointed elsewhere while the object lives (the benchmark
 // library's own report goes to the real standard output afterwards).

@@ -107,7 +107,7 @@ double seconds_of(clock_type::duration d) { return std::chrono::duration<double>
 
 // Args: segments, score. Reports each figure as the median over the loop.
 void frame_against_floor_and_replay(benchmark::State& state) {
-  set_game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  set_long_game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   publish_view();
   const recorded_frame recorded = record(take_view());
   std::vector<double> frame, bare, floor;

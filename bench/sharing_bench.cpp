@@ -21,7 +21,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 
 void glut_thread_waits(benchmark::State& state) {
-  set_game(256, 25500);
+  set_long_game(256, 25500);
   spid = 0;
   publish_view();
   int fds[2];

@@ -24,7 +24,7 @@ using clock_type = std::chrono::steady_clock;
 
 void tick_cost(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
-  set_game(segments, 100 * (segments - 1));
+  set_long_game(segments, 100 * (segments - 1));
   const int null_fd = open("/dev/null", O_WRONLY);
   {
     redirected_stdout trace(null_fd);
@@ -45,7 +45,7 @@ std::vector<clock_type::time_point> sleep_starts;
 
 void tick_period_overshoot(benchmark::State& state) {
   constexpr int delay = 50'000'000;
-  set_game(1, 0, 5 * board_size + 9);  // the food off the head's straight path
+  set_long_game(1, 0, 5 * board_size + 9);  // the food off the head's straight path
   spid = delay;
   sleep_starts.clear();
   sleep_starts.reserve(4096);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "game_setup.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
@@ -49,15 +50,6 @@ bool adjacent(const snaik_tip* a, const snaik_tip* b) {
   const int dc = (a->col - b->col + board_size) % board_size;
   return (a->col == b->col && (dr == 1 || dr == board_size - 1)) ||
          (a->row == b->row && (dc == 1 || dc == board_size - 1));
-}
-
-void release_body() {
-  for (snaik_tip* p = snaik.next; p != nullptr;) {
-    snaik_tip* next = p->next;
-    std::free(p);
-    p = next;
-  }
-  snaik.next = nullptr;
 }
 
 // What the model expects, kept beside the game's own state.

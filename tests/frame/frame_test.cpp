@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "game_setup.h"
 #include "state.h"
 #include "x_session.h"
 
@@ -53,21 +54,8 @@ class frame : public ::testing::Test {
   }
   void TearDown() override { release_body(); }
 
-  static void release_body() {
-    for (snaik_tip* p = snaik.next; p != nullptr;) {
-      snaik_tip* next = p->next;
-      delete p;
-      p = next;
-    }
-    snaik.next = nullptr;
-  }
-
   static void add_segment(int row, int col) {
-    snaik_tip* last = &snaik;
-    while (last->next != nullptr) last = last->next;
-    last->next = new snaik_tip;
-    last->next->row = static_cast<unsigned char>(row);
-    last->next->col = static_cast<unsigned char>(col);
+    append_segment(static_cast<unsigned char>(row), static_cast<unsigned char>(col));
   }
 
   // Publishes the state, draws one frame and reads the window back.

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "game_setup.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
@@ -26,43 +26,11 @@ namespace {
 constexpr int snake_length = 200;
 constexpr long ticks_wanted = 20000;
 
-void release_body() {
-  for (snaik_tip* p = snaik.next; p != nullptr;) {
-    snaik_tip* next = p->next;
-    std::free(p);  // the tick takes segments with malloc
-    p = next;
-  }
-  snaik.next = nullptr;
-}
-
 // A fresh game on the tick thread: a 200-segment snake laid back and forth
 // over rows 0 to 12, its head at (12, 7) heading right into the free rows.
 void new_long_game() {
-  release_body();
-  auto place = [](snaik_tip* s, int k) {  // k-th cell of the back-and-forth path
-    const int row = k / board_size;
-    const int col = row % 2 == 0 ? k % board_size : board_size - 1 - k % board_size;
-    s->row = static_cast<unsigned char>(row);
-    s->col = static_cast<unsigned char>(col);
-  };
-  place(&snaik, snake_length - 1);
-  snaik_tip* last = &snaik;
-  for (int k = snake_length - 2; k >= 0; --k) {
-    auto* s = new (std::malloc(sizeof(snaik_tip))) snaik_tip;
-    place(s, k);
-    last->next = s;
-    last = s;
-  }
-  std::fill(std::begin(map), std::end(map), 0);
-  map[15 * board_size + 15] = 1;
-  score = 100 * (snake_length - 1);
+  set_long_game(snake_length, 100 * (snake_length - 1));
   spid = 0;
-  play = true;
-  {
-    const std::lock_guard<spin_mutex> lock(steer_mutex);
-    direction = dir_right;
-    goal_direction = dir_right;
-  }
   publish_view();
 }
 
@@ -196,18 +164,16 @@ GTEST_TEST(sharing, ExitDuringBackToBackTicksIsClean) {
         release_body();
         snaik.row = 15;
         snaik.col = 7;
-        snaik_tip* last = &snaik;
-        for (int row = 14; row >= 0; --row) {
-          auto* s = new (std::malloc(sizeof(snaik_tip))) snaik_tip;
-          s->row = static_cast<unsigned char>(row);
-          s->col = 7;
-          last = last->next = s;
-        }
+        for (int row = 14; row >= 0; --row) append_segment(static_cast<unsigned char>(row), 7);
         std::fill(std::begin(map), std::end(map), 0);
         map[0] = 1;
         score = 1500;
         spid = 0;
         play = true;
+        {
+          const std::lock_guard<spin_mutex> lock(steer_mutex);
+          direction = goal_direction = dir_up;
+        }
         publish_view();
         const int null_fd = open("/dev/null", O_WRONLY);
         dup2(null_fd, 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "game_setup.h"
 #include "steering.h"
 #include "tick.h"
 
@@ -29,20 +30,6 @@ std::string stdout_capture::finish() {
   return text;
 }
 
-namespace {
-
-void release_body() {
-  snaik_tip* p = snaik.next;
-  while (p != nullptr) {
-    snaik_tip* next = p->next;
-    std::free(p);
-    p = next;
-  }
-  snaik.next = nullptr;
-}
-
-}  // namespace
-
 void game_test::SetUp() {
   release_body();
   snaik.row = 2;
@@ -61,15 +48,7 @@ void game_test::TearDown() {
   allocate_segment = std::malloc;
 }
 
-snaik_tip* game_test::add_segment(unsigned char row, unsigned char col) {
-  snaik_tip* last = &snaik;
-  while (last->next != nullptr) last = last->next;
-  auto* segment = new (std::malloc(sizeof(snaik_tip))) snaik_tip;
-  segment->row = row;
-  segment->col = col;
-  last->next = segment;
-  return segment;
-}
+snaik_tip* game_test::add_segment(unsigned char row, unsigned char col) { return append_segment(row, col); }
 
 std::vector<std::pair<int, int>> game_test::cells() {
   std::vector<std::pair<int, int>> result;
