@@ -16,9 +16,10 @@
 // ThreadSanitizer
 // - what the uninstrumented libraries do through the intercepted calls is
 //   not tracked, and races inside the driver and its worker threads
-//   (llvmpipe synchronises them with its own atomics) are suppressed. A race on our own data shows
-//   our frames and those of freeglut's loop, never the driver's, so freeglut
-//   is not named and such a race is still reported.
+//   (llvmpipe synchronises them with its own atomics) are suppressed.
+// - a race on our own data shows our frames and those of freeglut's loop,
+//   never the driver's, so freeglut is not named and such a race is still
+//   reported.
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

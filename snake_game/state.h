@@ -40,7 +40,8 @@ struct snaik_tip {
 class spin_mutex {
  public:
   void lock() noexcept {
-    for (unsigned spins = 0; !try_lock(); ++spins) {
+    unsigned spins = 0;
+    while (!try_lock()) {
       while (locked_.load(std::memory_order_relaxed)) {
         if (++spins > 1000) std::this_thread::yield();
       }
