@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 
+# As many tests at once as this machine (or the CPUs it is pinned to) has cores.
+jobs=$(nproc)
+
 presets=("$@")
 everything=false
 if [ ${#presets[@]} -eq 0 ]; then
@@ -21,7 +24,7 @@ for preset in "${presets[@]}"; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" --parallel "$jobs"
 done
 
 if $everything; then

@@ -27,7 +27,7 @@ void place_food() {
   const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
   const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
   flockfile(stdout);                         // one whole line, even while the other thread writes
-  std::cout << "num: " << row << "num_2: " << col << std::endl;
+  trace_stream() << "num: " << row << "num_2: " << col << std::endl;
   funlockfile(stdout);
   map[row * board_size + col] = 1;  // not tested first: food may land under the snake
 }
@@ -54,6 +54,11 @@ unsigned back = 0;
 unsigned front = 2;
 
 }  // namespace
+
+std::ostream& trace_stream() {
+  if (!std::cout.good()) std::cout.clear();
+  return std::cout;
+}
 
 void apol() { place_food(); }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <iosfwd>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -66,6 +67,13 @@ extern int score;                       // points, +100 a food. Tick thread.
 extern int spid;                        // delay before each tick, in nanoseconds. Tick thread.
 extern float spid_multiplier;           // speed-up parameter of apol(int&); never changed.
 extern bool play;                       // the tick loop runs while true; a collision clears it. Tick thread.
+
+// The standard output stream, for the trace lines written through it. A
+// write or flush that failed (a full disk, a full non-blocking pipe) leaves
+// the stream failed, and a failed stream drops every later line for good;
+// the state is cleared here, so the lines come back as soon as standard
+// output takes writes again. Called with stdout locked.
+std::ostream& trace_stream();
 
 // Places the first food. Called once by start-up.
 void apol();

@@ -13,6 +13,8 @@
 
 void* (*allocate_segment)(std::size_t size) = std::malloc;
 
+void (*sleep_delay)(int nanoseconds) = sleep_nanoseconds;
+
 namespace {
 
 constexpr char game_over[] =
@@ -29,7 +31,7 @@ static_assert(sizeof rule == 1 + 31 + 1, "an empty line, then 31 dashes");
 // "TEST: " and "ID: " lines: the pointer as the stream prints one (0 for null).
 void trace_link(const char* label, const snaik_tip* link) {
   flockfile(stdout);  // one whole line, even while the other thread writes
-  std::cout << label << static_cast<const void*>(link) << '\n';
+  trace_stream() << label << static_cast<const void*>(link) << '\n';
   funlockfile(stdout);
 }
 
@@ -129,11 +131,16 @@ void tick() {
   std::printf("SAS %i\n", goal);
 }
 
+void sleep_nanoseconds(int nanoseconds) {
+  // std::this_thread::sleep_for goes on after EINTR with the time that is left.
+  std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+}
+
 void task() {
   // The kernel's default 50 us timer slack would add itself to every delay.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   while (play) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(spid));
+    sleep_delay(spid);  // the delay as it stands now: a meal shortens the next one
     tick();
   }
 }

@@ -17,6 +17,14 @@ void tick();
 // while `play` is true. Started by start-up; returns when the game is over.
 void task();
 
+// A relative sleep of `nanoseconds`, resumed after a signal; 0 or less
+// returns at once.
+void sleep_nanoseconds(int nanoseconds);
+
+// How the tick thread waits out each delay: sleep_nanoseconds. Tests point it
+// at a recorder.
+extern void (*sleep_delay)(int nanoseconds);
+
 // Where growth takes a new segment's memory: std::malloc. Tests point it at a
 // failing allocator; on null the snake does not grow and the chain is kept.
 extern void* (*allocate_segment)(std::size_t size);

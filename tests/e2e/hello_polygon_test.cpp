@@ -21,11 +21,11 @@ TEST(hello_polygon, DrawsTheWhiteTriangleAndClosesQuietly) {
   // right and 75 up. Pixels are tested a little inside and outside the edges.
   const x_client::rgb white{255, 255, 255};
   const x_client::rgb black{0, 0, 0};
-  x_client::image shot;
-  for (int attempt = 0; attempt < 100 && !(shot.width == 400 && shot.at(210, 140) == white); ++attempt) {
-    shot = x.capture(*window);  // until the first frame is on screen
-  }
-  ASSERT_EQ(shot.width, 400);
+  // Until the first frame is on screen.
+  const auto frame =
+      x.wait_for_frame(*window, [&](const x_client::image& s) { return s.width == 400 && s.at(210, 140) == white; });
+  ASSERT_TRUE(frame);
+  const x_client::image& shot = *frame;
   struct probe {
     int x, y;
     bool inside;

@@ -84,15 +84,17 @@ TEST_F(running_game, ScreenFollowsTheTicks) {
   // The frame after a tick shows the head on the cell the tick traced. The
   // screen is read until it does, for as long as no further tick comes.
   int matched = 0;
-  for (int attempt = 0; attempt < 2000 && matched < 2; ++attempt) {
-    const std::size_t before = game.out().size();
-    const std::size_t last = game.out().rfind("snaik: x=");
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (matched < 2 && std::chrono::steady_clock::now() < deadline) {
+    const std::string out = game.out();
+    const std::size_t last = out.rfind("snaik: x=");
     int col = -1;
     int row = -1;
-    ASSERT_EQ(std::sscanf(game.out().c_str() + last, "snaik: x=%d, y=%d", &col, &row), 2);
+    ASSERT_EQ(std::sscanf(out.c_str() + last, "snaik: x=%d, y=%d", &col, &row), 2);
     const auto shot = x.capture(window);
-    game.wait_for_bytes(before + 1, 5ms);
-    if (game.out().size() != before || shot.width != 800) continue;
+    // A tick that wrote during the capture may be on screen already: its
+    // lines reach the reader within a moment.
+    if (game.wait_for_bytes(out.size() + 1, 5ms) || shot.width != 800) continue;
     // Cell (row, col) is a 40-pixel square every 50 pixels from the bottom left.
     const int px = col * 50 + 20;
     const int py = 799 - (row * 50 + 20);
@@ -100,7 +102,7 @@ TEST_F(running_game, ScreenFollowsTheTicks) {
     EXPECT_EQ(shot.at(px + 25, py), (x_client::rgb{0, 0, 0})) << "the gap between cells";
     EXPECT_FALSE(shot.at(px, py + 50) == (x_client::rgb{255, 255, 255})) << "the cell the head left";
     ++matched;
-    ASSERT_TRUE(game.wait_for("SAS ", 20s, before)) << "the next tick";
+    ASSERT_TRUE(game.wait_for("SAS ", 20s, out.size())) << "the next tick";
   }
   EXPECT_EQ(matched, 2) << "the head never showed on its traced cell";
   close_and_expect_clean_exit();
@@ -147,7 +149,7 @@ TEST_F(running_game, EverySpecialKeyIsTracedAndOnlyArrowsSteer) {
     expected_goal_lines += k.modifier ? 2 : 1;
     if (k.arrow != 0) expected_arrows.push_back(k.arrow);
   }
-  for (int i = 0; i < 2000 && goal_lines(game.out()) < expected_goal_lines; ++i) game.wait_for_bytes(0, 10ms);
+  ASSERT_TRUE(game.wait_for_count("goal_direction: ", expected_goal_lines, 60s)) << game.out();
   // Two more ticks, so that the keys' moves show in the trace.
   const std::size_t keys_done = game.out().size();
   ASSERT_TRUE(game.wait_for("SAS ", 20s, keys_done));
@@ -172,9 +174,9 @@ TEST_F(running_game, AFloodOfKeysKeepsTheTraceAndTheRules) {
   }
   for (auto batch = flood.begin(); batch != flood.end(); batch += 500) {
     x.press_keys(window, std::vector<const char*>(batch, batch + 500));
-    game.wait_for_bytes(0, 1ms);  // keep reading, so that the game's writes never wait for us
   }
-  for (int i = 0; i < 6000 && goal_lines(game.out()) < flood.size(); ++i) game.wait_for_bytes(0, 10ms);
+  ASSERT_TRUE(game.wait_for_count("goal_direction: ", flood.size(), 90s))
+      << goal_lines(game.out()) << " of " << flood.size() << " keys traced";
   ASSERT_TRUE(game.wait_for("SAS ", 20s, game.out().size())) << "the ticks go on";
 
   const trace_replay replay = replay_trace(game.out());
@@ -183,6 +185,73 @@ TEST_F(running_game, AFloodOfKeysKeepsTheTraceAndTheRules) {
   EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
   EXPECT_GE(replay.ticks, 2);
   close_and_expect_clean_exit();
+}
+
+// The board cell whose centre is white: a one-segment snake's head.
+std::optional<std::pair<int, int>> head_cell(const x_client::image& shot) {
+  for (int row = 0; row < 16; ++row) {
+    for (int col = 0; col < 16; ++col) {
+      if (shot.at(col * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255}) return std::pair{row, col};
+    }
+  }
+  return std::nullopt;
+}
+
+// A hundreds digit is lit: the score is 100 or more. At 0 only the units
+// digit, centred at x = 784, is drawn.
+bool shows_a_hundreds_digit(const x_client::image& shot) {
+  for (int y = 0; y < 34; ++y) {
+    for (int x = 724; x < 748; ++x) {
+      if (shot.at(x, y) == x_client::rgb{26, 204, 0}) return true;
+    }
+  }
+  return false;
+}
+
+// Into a pipe the trace is written in blocks, but each food line is flushed:
+// a script reading the pipe learns of every meal at once, and everything
+// written before it has come with it.
+TEST(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) {
+  x_client x;
+  child_process game(snake_game_path(), {}, {}, child_process::output::pipe);
+  const auto window = x.wait_for_window("Hello world!");
+  ASSERT_TRUE(window) << game.err();
+  ASSERT_TRUE(game.wait_for("\n")) << "the first food line comes before the window";
+  std::smatch first;
+  const std::string start = game.out();
+  ASSERT_TRUE(std::regex_search(start, first, food_line, std::regex_constants::match_continuous)) << start;
+  const int food_row = std::stoi(first[1]);
+  const int food_col = std::stoi(first[2]);
+
+  // Steered by what the screen shows: up the start column to the food's
+  // row, then right along it. The pipe is read only for the food line.
+  std::optional<x_client::image> meal;
+  std::optional<std::pair<int, int>> turned_at;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!meal && std::chrono::steady_clock::now() < deadline) {
+    const auto shot = x.capture(*window);
+    if (shot.width != 800) continue;
+    if (shows_a_hundreds_digit(shot)) {
+      meal = shot;
+      break;
+    }
+    const auto head = head_cell(shot);
+    if (head && head->first == food_row && head->second == 2 && food_col != 2 && head != turned_at) {
+      x.press_key(*window, "Right");
+      turned_at = head;
+    }
+  }
+  ASSERT_TRUE(meal) << "no meal within the time; food at (" << food_row << ", " << food_col << ")";
+
+  // The frame shows a meal only after its food line was written.
+  const auto line = game.wait_for("num: ", 10s, first.length());
+  ASSERT_TRUE(line) << "the food line is still held back: " << game.out();
+  const std::string before = game.out().substr(0, *line);
+  const std::string eaten = "snaik: x=" + std::to_string(food_col) + ", y=" + std::to_string(food_row) + "\nTEST: 0\n";
+  ASSERT_GE(before.size(), eaten.size());
+  EXPECT_EQ(before.substr(before.size() - eaten.size()), eaten) << "the meal's own lines come before its food line";
+  const trace_replay replay = replay_trace(before);
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front() << "\n" << before;
 }
 
 // Standard output that takes nothing: the game still plays, its trace goes
@@ -197,13 +266,10 @@ TEST_P(without_trace, PlaysAndClosesWithStatusZero) {
   // The first tick moves the head from (2, 2) to (3, 2): wait for the frame
   // that shows it.
   const x_client::rgb white{255, 255, 255};
-  bool moved = false;
-  for (int attempt = 0; attempt < 400 && !moved; ++attempt) {
-    const auto shot = x.capture(*window);
-    moved = shot.width == 800 && shot.at(2 * 50 + 20, 799 - (3 * 50 + 20)) == white &&
-            !(shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == white);
-    if (!moved) std::this_thread::sleep_for(50ms);
-  }
+  const auto moved = x.wait_for_frame(*window, [&](const x_client::image& shot) {
+    return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (3 * 50 + 20)) == white &&
+           !(shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == white);
+  });
   EXPECT_TRUE(moved) << "the head never left (2, 2); stderr: " << game.err();
   x.close_window(*window);
   const auto status = game.wait_exit(10s);

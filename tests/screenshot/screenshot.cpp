@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "trace_check.h"
@@ -73,12 +72,16 @@ int main(int argc, char** argv) {
     replay = replay_trace(game.out());
     x.press_key(*window, arrow_towards_food(replay));
   }
-  // Just after a tick, once the frame shows it.
-  const auto sas = game.wait_for("SAS ", 20s, from);
-  if (!sas) return 1;
-  game.wait_for_bytes(*sas + 6, 1s);
-  std::this_thread::sleep_for(50ms);
-  const x_client::image shot = x.capture(*window);
+  // Just after a tick, once the frame shows its head on the traced cell.
+  if (!game.wait_for("SAS ", 20s, from)) return 1;
+  replay = replay_trace(game.out());
+  const int px = replay.head_col * 50 + 20;
+  const int py = 799 - (replay.head_row * 50 + 20);
+  const auto frame = x.wait_for_frame(*window, [&](const x_client::image& s) {
+    return s.width == 800 && s.at(px, py) == x_client::rgb{255, 255, 255};
+  });
+  if (!frame) return 1;
+  const x_client::image& shot = *frame;
   x.close_window(*window);
   game.wait_exit(10s);
   if (argc > 3) {

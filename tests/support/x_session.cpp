@@ -149,78 +149,120 @@ child_process::child_process(const std::string& path, const std::vector<std::str
   err_fd_ = err_fds[0];
   if (out_fd_ >= 0) fcntl(out_fd_, F_SETFL, O_NONBLOCK);
   fcntl(err_fd_, F_SETFL, O_NONBLOCK);
+  if (pipe2(stop_fds_, O_CLOEXEC) != 0) fail("pipe");
+  reader_ = std::thread([this] { read_outputs(); });
 }
 
 child_process::~child_process() {
-  if (!status_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!status_) kill(pid_, SIGKILL);
   }
-  if (out_fd_ >= 0) close(out_fd_);
-  if (err_fd_ >= 0) close(err_fd_);
+  const char stop = 0;
+  while (write(stop_fds_[1], &stop, 1) < 0 && errno == EINTR) {
+  }
+  reader_.join();
+  close(stop_fds_[0]);
+  close(stop_fds_[1]);
 }
 
-void child_process::reap_nonblocking() {
-  if (status_) return;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-}
-
-void child_process::pump(std::chrono::milliseconds limit) {
-  pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
-  if (out_fd_ < 0 && err_fd_ < 0) {
-    std::this_thread::sleep_for(std::min(limit, std::chrono::milliseconds(10)));
-    reap_nonblocking();
-    return;
-  }
-  poll(fds, 2, static_cast<int>(limit.count()));
-  int* owners[2] = {&out_fd_, &err_fd_};
-  std::string* sinks[2] = {&out_, &err_};
-  for (int i = 0; i < 2; ++i) {
-    if (*owners[i] < 0) continue;
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = read(*owners[i], buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-        continue;
+void child_process::read_outputs() {
+  int* const owners[2] = {&out_fd_, &err_fd_};
+  std::string* const sinks[2] = {&out_, &err_};
+  bool stopped = false;
+  while (!stopped && (out_fd_ >= 0 || err_fd_ >= 0)) {
+    pollfd fds[3] = {{stop_fds_[0], POLLIN, 0}, {out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) continue;  // EINTR; a negative descriptor is left out by poll
+    stopped = fds[0].revents != 0;
+    for (int i = 0; i < 2; ++i) {
+      if (*owners[i] < 0 || fds[i + 1].revents == 0) continue;
+      char buffer[65536];
+      for (;;) {
+        const ssize_t n = read(*owners[i], buffer, sizeof buffer);
+        if (n > 0) {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          sinks[i]->append(buffer, static_cast<std::size_t>(n));
+          continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
+        close(*owners[i]);  // end of file, or EIO from a terminal whose other side closed
+        *owners[i] = -1;
+        break;
       }
-      if (n < 0 && (errno == EAGAIN || errno == EINTR)) break;
-      close(*owners[i]);  // end of file, or EIO from a terminal whose other side closed
-      *owners[i] = -1;
-      break;
     }
+    changed_.notify_all();
   }
-  reap_nonblocking();
+  for (int* fd : owners) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  // Both outputs are closed, so the program has ended (or was killed by the
+  // destructor): its status follows at once.
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    status_ = status;
+  }
+  changed_.notify_all();
+}
+
+bool child_process::wait_until(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  bool holds = false;
+  changed_.wait_for(lock, limit, [&] {
+    holds = done(out_);
+    return holds || status_.has_value();
+  });
+  return holds;
 }
 
 std::optional<std::size_t> child_process::wait_for(const std::string& text, std::chrono::milliseconds limit,
                                                    std::size_t from) {
-  const auto deadline = clock_type::now() + limit;
-  for (;;) {
-    const auto at = out_.find(text, from);
-    if (at != std::string::npos) return at;
-    if ((status_ && out_fd_ < 0) || clock_type::now() >= deadline) return std::nullopt;
-    pump(20ms);
-  }
+  std::size_t at = std::string::npos;
+  wait_until(
+      [&](const std::string& out) {
+        at = out.find(text, from);
+        return at != std::string::npos;
+      },
+      limit);
+  if (at == std::string::npos) return std::nullopt;
+  return at;
+}
+
+bool child_process::wait_for_count(const std::string& text, std::size_t count, std::chrono::milliseconds limit) {
+  std::size_t seen = 0;
+  std::size_t next = 0;  // where the search goes on: only new output is scanned
+  return wait_until(
+      [&](const std::string& out) {
+        for (auto at = out.find(text, next); at != std::string::npos; at = out.find(text, next)) {
+          ++seen;
+          next = at + 1;
+        }
+        return seen >= count;
+      },
+      limit);
 }
 
 bool child_process::wait_for_bytes(std::size_t count, std::chrono::milliseconds limit) {
-  const auto deadline = clock_type::now() + limit;
-  while (out_.size() < count) {
-    if ((status_ && out_fd_ < 0) || clock_type::now() >= deadline) return false;
-    pump(20ms);
-  }
-  return true;
+  return wait_until([count](const std::string& out) { return out.size() >= count; }, limit);
 }
 
 std::optional<int> child_process::wait_exit(std::chrono::milliseconds limit) {
-  const auto deadline = clock_type::now() + limit;
-  while (!status_ || out_fd_ >= 0 || err_fd_ >= 0) {
-    if (clock_type::now() >= deadline) break;
-    pump(status_ ? 1ms : 10ms);
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, limit, [this] { return status_.has_value(); });
   return status_;
+}
+
+std::string child_process::out() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return out_;
+}
+
+std::string child_process::err() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return err_;
 }
 
 // --- x_client ------------------------------------------------------------
@@ -333,6 +375,16 @@ x_client::image x_client::capture(Window window) {
   }
   XDestroyImage(raw);
   return result;
+}
+
+std::optional<x_client::image> x_client::wait_for_frame(Window window, const std::function<bool(const image&)>& shows,
+                                                        std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  do {
+    image shot = capture(window);
+    if (shot.width > 0 && shows(shot)) return shot;
+  } while (clock_type::now() < deadline);
+  return std::nullopt;
 }
 
 std::string snake_game_path() { return SNAKE_GAME_PATH; }

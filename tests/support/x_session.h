@@ -7,9 +7,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -32,7 +35,9 @@ class xvfb_server {
 
 // A program started with its standard output on a raw pseudo-terminal (so it
 // is line-buffered, as on a player's terminal), on a pipe, on /dev/full or
-// closed, and standard error on a pipe.
+// closed, and standard error on a pipe. A reader thread takes both outputs as
+// they are written, from start to end, so the program never waits for the
+// test to read; every wait below is for a condition, with a deadline.
 class child_process {
  public:
   enum class output { terminal, pipe, full, closed };
@@ -47,30 +52,44 @@ class child_process {
 
   pid_t pid() const { return pid_; }
 
-  // Reads until standard output holds `text` at or after `from`; returns its
+  // Waits until `done` holds for standard output as read so far. It is
+  // called under the reader's lock, in turn, after each read; it may keep
+  // state between calls. False if time runs out, or if the program ended
+  // and all its output was read without `done` holding.
+  bool wait_until(const std::function<bool(const std::string& out)>& done, std::chrono::milliseconds limit = 20s);
+
+  // Waits until standard output holds `text` at or after `from`; returns its
   // offset, or nullopt if time runs out or the program ends first.
   std::optional<std::size_t> wait_for(const std::string& text, std::chrono::milliseconds limit = 20s,
                                       std::size_t from = 0);
 
-  // Reads until at least `count` bytes have come.
+  // Waits until `text` stands at least `count` times in standard output.
+  bool wait_for_count(const std::string& text, std::size_t count, std::chrono::milliseconds limit = 20s);
+
+  // Waits until at least `count` bytes have come.
   bool wait_for_bytes(std::size_t count, std::chrono::milliseconds limit = 20s);
 
-  // Waits for the program to end and returns its wait status, or nullopt.
+  // Waits for the program to end and all its output to be read; returns its
+  // wait status, or nullopt.
   std::optional<int> wait_exit(std::chrono::milliseconds limit = 20s);
 
-  const std::string& out() const { return out_; }
-  const std::string& err() const { return err_; }
+  // What has been read so far.
+  std::string out() const;
+  std::string err() const;
 
  private:
-  void pump(std::chrono::milliseconds limit);
-  void reap_nonblocking();
+  void read_outputs();
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
+  int stop_fds_[2] = {-1, -1};  // written by the destructor to end the reader
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
   std::string out_;
   std::string err_;
   std::optional<int> status_;
+  std::thread reader_;
 };
 
 // A connection to the test server and the operations on one top-level window.
@@ -113,6 +132,11 @@ class x_client {
     rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   };
   image capture(Window window);
+
+  // Captures the window until `shows` holds for its picture; the last
+  // picture, or nullopt if time runs out first.
+  std::optional<image> wait_for_frame(Window window, const std::function<bool(const image&)>& shows,
+                                      std::chrono::milliseconds limit = 20s);
 
  private:
   Display* display_ = nullptr;

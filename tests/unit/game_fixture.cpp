@@ -1,9 +1,12 @@
 #include "game_fixture.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include "game_setup.h"
@@ -30,6 +33,38 @@ std::string stdout_capture::finish() {
   return text;
 }
 
+void stalled_stdout::start() {
+  std::fflush(stdout);
+  ASSERT_EQ(pipe2(pipe_, O_NONBLOCK), 0);
+  saved_ = dup(1);
+  dup2(pipe_[1], 1);
+  const std::string filler(4096, '.');
+  while (write(pipe_[1], filler.data(), filler.size()) > 0) {
+  }
+  // Writes up to PIPE_BUF are atomic, so smaller ones may still fit.
+  while (write(pipe_[1], filler.data(), 1) > 0) {
+  }
+  ASSERT_EQ(errno, EAGAIN);
+}
+
+std::string stalled_stdout::drain() {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(pipe_[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+void stalled_stdout::finish() {
+  std::fflush(stdout);
+  dup2(saved_, 1);
+  close(saved_);
+  close(pipe_[0]);
+  close(pipe_[1]);
+  std::clearerr(stdout);
+  std::cout.clear();  // so that a test that failed leaves no failed stream to the next
+}
+
 void game_test::SetUp() {
   release_body();
   snaik.row = 2;
@@ -41,11 +76,13 @@ void game_test::SetUp() {
   spid = 500000000;
   play = true;
   allocate_segment = std::malloc;
+  sleep_delay = sleep_nanoseconds;
 }
 
 void game_test::TearDown() {
   release_body();
   allocate_segment = std::malloc;
+  sleep_delay = sleep_nanoseconds;
 }
 
 snaik_tip* game_test::add_segment(unsigned char row, unsigned char col) { return append_segment(row, col); }

@@ -22,6 +22,20 @@ class stdout_capture {
   int saved_ = -1;
 };
 
+// Descriptor 1 on a non-blocking pipe that is full: every write to standard
+// output fails, as on a full disk, until drain() reads the pipe empty.
+class stalled_stdout {
+ public:
+  void start();
+  // Reads what the pipe holds and returns it; the pipe takes writes again.
+  std::string drain();
+  void finish();
+
+ private:
+  int pipe_[2] = {-1, -1};
+  int saved_ = -1;
+};
+
 class game_test : public ::testing::Test {
  protected:
   void SetUp() override;

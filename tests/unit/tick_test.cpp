@@ -1,4 +1,5 @@
 // The tick: shift, collision, move with wrap-around, eating, growth, trace.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -216,6 +217,51 @@ TEST_F(game_test, TaskReturnsAfterTheTickThatEndsTheGame) {
   const std::string trace = capture.finish();
   EXPECT_FALSE(play);
   EXPECT_EQ(count_of(trace, "SAS "), 1U) << "one tick";
+}
+
+// Each sleep of the tick thread: the delay it was given, and the head's row
+// at that moment (the head moves up one row a tick).
+std::vector<std::pair<int, int>> sleeps;
+
+TEST_F(game_test, EachTickComesAfterOneSleepOfTheDelayAsItStandsThen) {
+  map[4 * board_size + 2] = 1;  // the second tick eats and shortens the delay
+  sleeps.clear();
+  sleep_delay = [](int nanoseconds) {
+    sleeps.emplace_back(nanoseconds, snaik.row);
+    if (sleeps.size() == 3) play = false;  // as a collision would: the third tick is the last
+  };
+  capture.start();
+  task();
+  capture.finish();
+  EXPECT_EQ(sleeps, (std::vector<std::pair<int, int>>{{500000000, 2}, {500000000, 3}, {458715596, 4}}));
+  EXPECT_EQ(snaik.row, 5) << "three ticks";
+}
+
+TEST_F(game_test, TraceComesBackWholeOnceStandardOutputTakesWritesAgain) {
+  map[3 * board_size + 2] = 1;  // the first tick eats: its food line's flush fails
+  stalled_stdout out;
+  out.start();
+  tick();
+  std::fill(std::begin(map), std::end(map), 0);  // no more meals
+  tick();
+  tick();
+  std::fflush(stdout);
+  out.drain();
+  std::fflush(stdout);  // whatever the failed writes left behind
+  out.drain();
+
+  // Head at (5, 2), its one body segment at (4, 2).
+  const snaik_tip* body = snaik.next;
+  ASSERT_NE(body, nullptr);
+  tick();
+  std::fflush(stdout);
+  const std::string trace = out.drain();
+  out.finish();
+  // clang-format off
+  EXPECT_EQ(trace, "snaik: x=2, y=5\n"
+                   "tail x: 5 y: 2\nID: " + pointer_text(&snaik) + "\n" + rule +
+                   "snaik: x=2, y=6\nTEST: " + pointer_text(body) + "\nSAS 0\n");
+  // clang-format on
 }
 
 }  // namespace
