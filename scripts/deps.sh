@@ -3,6 +3,7 @@
 #   scripts/deps.sh play   what building and starting the game needs
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need
 #   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
+#   scripts/deps.sh record  that of test, plus ImageMagick for the README's animation
 #   scripts/deps.sh package  what building and checking the .deb needs
 # As root it runs apt-get; otherwise it prints the apt-get line and fails.
 set -euo pipefail
@@ -11,14 +12,16 @@ play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
       clang libclang-rt-14-dev valgrind dpkg-dev)
 bench=("${test[@]}" gnuplot-nox)
-package=("${play[@]}" dpkg-dev xvfb xauth)
+record=("${test[@]}" imagemagick)
+package=("${play[@]}" dpkg-dev xvfb xauth x11-utils lintian appstream desktop-file-utils)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;
   test) wanted=("${test[@]}") ;;
   bench) wanted=("${bench[@]}") ;;
+  record) wanted=("${record[@]}") ;;
   package) wanted=("${package[@]}") ;;
-  *) echo "usage: $0 play|test|bench|package" >&2; exit 2 ;;
+  *) echo "usage: $0 play|test|bench|record|package" >&2; exit 2 ;;
 esac
 
 missing=()

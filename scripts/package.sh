@@ -1,34 +1,95 @@
 #!/usr/bin/env bash
-# Builds the .deb from a release build, then checks it: its dependencies,
-# its files, and that the game it holds starts and ticks under Xvfb.
-#   scripts/package.sh     -> build/play/snake-game_<version>_<arch>.deb
+# Builds the .deb with the distribution's hardening flags, then checks it:
+# lintian, the desktop entry and AppStream metainfo validators, its
+# dependencies and files, the hardening of its programs, and that the game
+# it holds starts, ticks and names its window under Xvfb.
+#   scripts/package.sh     -> build/package/snake-game_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
-cmake --preset play >/dev/null
-cmake --build --preset play
-(cd build/play && cpack)
-deb=$(ls -t build/play/snake-game_*.deb | head -n 1)
+
+# Debian's own flags: stack protector, fortified functions, relro and bind
+# now; PIE is the compiler's default. CMake reads CXXFLAGS and LDFLAGS on a
+# fresh configure; the preprocessor's flags go with the compiler's.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+cmake --preset package --fresh >/dev/null
+cmake --build --preset package
+(cd build/package && cpack)
+deb=$(ls -t build/package/snake-game_*.deb | head -n 1)
 echo "=== $deb"
 dpkg-deb --info "$deb"
 
 fail() { echo "package check failed: $*" >&2; exit 1; }
+
+echo "=== lintian"
+lintian_out=$(lintian --pedantic -E --tag-display-limit 0 "$deb" 2>&1) || true
+echo "$lintian_out"
+! grep -qE '^(E|W): ' <<<"$lintian_out" || fail "lintian reports errors or warnings"
+
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libglut libglx0 libopengl0; do
+for library in libglut libglx0 libopengl0 libx11-6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
-for file in usr/bin/snake_game usr/bin/hello_polygon usr/share/man/man6/snake_game.6 \
-            usr/share/man/man6/hello_polygon.6 usr/share/applications/snake_game.desktop \
-            usr/share/icons/hicolor/scalable/apps/snake_game.svg; do
+doc=usr/share/doc/snake-game
+for file in usr/games/snake_game usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
+            usr/share/man/man6/hello_polygon.6.gz usr/share/icons/hicolor/scalable/apps/snake_game.svg \
+            $doc/copyright $doc/changelog.gz $doc/README.md; do
   [ -e "$root/$file" ] || fail "missing /$file"
 done
+# Every relative link of the installed docs leads to an installed file.
+while read -r page; do
+  while read -r link; do
+    [ -e "$(dirname "$page")/$link" ] || fail "${page#"$root"} links to $link, which is not installed"
+  done < <(grep -oE '\]\([^):#]+\)' "$page" | sed -E 's/^\]\((.*)\)$/\1/')
+done < <(find "$root/$doc" -name '*.md')
+
+echo "=== desktop entry and metainfo"
+desktop=$(ls "$root"/usr/share/applications/*.desktop)
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
+desktop-file-validate "$desktop" | tee "$root/desktop.log"
+[ ! -s "$root/desktop.log" ] || fail "desktop-file-validate: $(cat "$root/desktop.log")"
+appstreamcli validate --pedantic --no-net --explain "$metainfo" || fail "appstreamcli validate"
+grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $(basename "$desktop")"
+
+echo "=== hardening"
+for program in "$root"/usr/games/*; do
+  headers=$(readelf --file-header --dynamic --program-headers --wide "$program")
+  grep -q 'Type:.*DYN' <<<"$headers" || fail "$program is not PIE"
+  grep -qE 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<<"$headers" || fail "$program is not bound now"
+  grep -q 'GNU_RELRO' <<<"$headers" || fail "$program has no RELRO"
+  ! readelf --section-headers --wide "$program" | grep -qE '\.comment|\] \.note ' || fail "$program keeps .comment"
+done
+symbols=$(readelf --dyn-syms --wide "$root/usr/games/snake_game")
+grep -qE '__(printf|puts|[a-z]+)_chk|__stack_chk_fail' <<<"$symbols" ||
+  fail "snake_game uses neither fortified functions nor the stack protector"
+
 # The packaged game under a throw-away X server: its first tick comes half a
-# second after start; it is still running when the time is up.
-status=0
-xvfb-run -a timeout 3 stdbuf -oL "$root/usr/bin/snake_game" >"$root/trace" 2>&1 || status=$?
-[ "$status" -eq 124 ] || fail "the packaged game ended with status $status: $(cat "$root/trace")"
+# second after start, and its window carries WM_CLASS. It is still running
+# when the time is up.
+echo "=== the packaged game"
+xvfb-run -a sh -c '
+  stdbuf -oL "$1" >"$2/trace" 2>&1 &
+  game=$!
+  for i in $(seq 100); do
+    window=$(xwininfo -root -tree 2>/dev/null | awk "/\"Hello world!\"/ { print \$1; exit }")
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  xprop -id "$window" WM_CLASS >"$2/wm_class" 2>&1
+  for i in $(seq 100); do
+    grep -q "^SAS 0\$" "$2/trace" && break
+    sleep 0.1
+  done
+  kill "$game"
+' sh "$root/usr/games/snake_game" "$root" || true
 grep -q '^SAS 0$' "$root/trace" || fail "the packaged game did not tick: $(cat "$root/trace")"
+grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
+  fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
 echo "package check passed: $deb"

@@ -11,6 +11,7 @@
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
+#include "x_window.h"
 
 static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right == GLUT_KEY_RIGHT &&
                   key_down == GLUT_KEY_DOWN,
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(800, 800);
   glutInitWindowPosition(100, 100);
   glutCreateWindow("Hello world!");
+  set_window_class("snake_game");  // after GLUT's own set-up of the window, which it leaves as it is
   glutDisplayFunc(displayMe);
 
   // Detached: closing the window calls exit() from inside glutMainLoop while

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -350,6 +351,17 @@ void x_client::close_window(Window window) {
   XSync(display_, False);
 }
 
+namespace {
+
+int host_byte_order() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1 ? LSBFirst : MSBFirst;
+}
+
+}  // namespace
+
 x_client::image x_client::capture(Window window) {
   const geometry g = window_geometry(window);
   XImage* raw = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
@@ -358,19 +370,33 @@ x_client::image x_client::capture(Window window) {
   if (raw == nullptr) return result;
   result.width = g.width;
   result.height = g.height;
-  result.pixels.reserve(static_cast<std::size_t>(g.width) * g.height);
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-      mask >>= 1;
-      ++shift;
+  result.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
+  std::uint32_t* out = result.pixels.data();
+  if (raw->bits_per_pixel == 32 && raw->byte_order == host_byte_order() && raw->red_mask == 0xFF0000 &&
+      raw->green_mask == 0xFF00 && raw->blue_mask == 0xFF) {
+    // Xvfb's 24-bit screens: the rows are the pixels as held here, but for
+    // the unused top byte. Copied whole, which is fast even under the
+    // sanitizers.
+    for (int y = 0; y < g.height; ++y, out += g.width) {
+      std::memcpy(out, raw->data + static_cast<std::ptrdiff_t>(y) * raw->bytes_per_line,
+                  sizeof(std::uint32_t) * static_cast<std::size_t>(g.width));
+      for (int x = 0; x < g.width; ++x) out[x] &= 0xFFFFFF;
     }
-    return static_cast<int>((pixel >> shift) & mask);
-  };
-  for (int y = 0; y < g.height; ++y) {
-    for (int x = 0; x < g.width; ++x) {
-      const unsigned long p = XGetPixel(raw, x, y);
-      result.pixels.push_back({channel(p, raw->red_mask), channel(p, raw->green_mask), channel(p, raw->blue_mask)});
+  } else {
+    auto eight_bits = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<std::uint32_t>((pixel >> shift) & mask & 0xFF);
+    };
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        const unsigned long p = XGetPixel(raw, x, y);
+        *out++ =
+            eight_bits(p, raw->red_mask) << 16 | eight_bits(p, raw->green_mask) << 8 | eight_bits(p, raw->blue_mask);
+      }
     }
   }
   XDestroyImage(raw);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -125,11 +126,14 @@ class x_client {
     int r, g, b;
     bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
   };
-  // The window's pixels, row 0 at the top.
+  // The window's pixels, row 0 at the top, each held as 0xRRGGBB.
   struct image {
     int width = 0, height = 0;
-    std::vector<rgb> pixels;
-    rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::vector<std::uint32_t> pixels;
+    rgb at(int x, int y) const {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+      return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
   };
   image capture(Window window);
 
