@@ -1,0 +1,116 @@
+// Support for the tests of the browser build: the pages served on a free
+// loopback port by web/serve.mjs, and headless Chromium driven through
+// puppeteer-core. Every wait is for a condition, with a deadline.
+import {spawn, execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = join(here, '..', '..');
+
+// The built pages: SNAKE_WEB_SITE, set by the build's test rules.
+export const siteDir = process.env.SNAKE_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
+
+// Chromium: CHROMIUM if set, otherwise the first on PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium, or set CHROMIUM');
+}
+
+// Starts web/serve.mjs on a free port; resolves to {url, stop}.
+export function serve({isolated = true} = {}) {
+  const args = [join(sourceDir, 'web', 'serve.mjs'), siteDir, '0'];
+  if (!isolated) args.push('--without-isolation');
+  const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 20000);
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+      if (found) {
+        clearTimeout(timer);
+        resolve({url: found[0], stop: () => server.kill()});
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${out}`)));
+  });
+}
+
+// Headless Chromium with software WebGL, on a profile of its own.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'snake-chromium-'));
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+    '--force-device-scale-factor=1', '--force-color-profile=srgb',
+  ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
+    defaultViewport: {width: 1400, height: 900},
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// A page whose console lines are kept, in order, in `page.lines`.
+export async function open(browser, url) {
+  const page = await browser.newPage();
+  page.lines = [];
+  page.on('console', (message) => page.lines.push(message.text()));
+  await page.goto(url, {waitUntil: 'load'});
+  return page;
+}
+
+// Resolves once `test()` holds, checked every 20 ms; rejects after `ms`.
+export async function until(test, ms, what) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error('timed out waiting for ' + what);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The console lines as one trace, each line ended by a newline.
+export function traceOf(page) {
+  return page.lines.map((line) => line + '\n').join('');
+}
+
+// The canvas read back: {width, height, at(x, y) -> [r, g, b]}, y from the top.
+export async function readCanvas(page) {
+  const {width, height, data} = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    return {width: copy.width, height: copy.height,
+            data: Array.from(context.getImageData(0, 0, copy.width, copy.height).data)};
+  });
+  return {
+    width, height,
+    at(x, y) {
+      const i = (y * width + x) * 4;
+      return [data[i], data[i + 1], data[i + 2]];
+    },
+  };
+}

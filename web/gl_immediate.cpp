@@ -1,0 +1,220 @@
+// Fixed-function immediate-mode GL for the browser build, over WebGL.
+//
+// Provides exactly the calls the game's frame and the demo make, with the
+// GL rules they rely on:
+//   glClear, glFlush, glFinish
+//   glBegin / glEnd of GL_POLYGON (a convex polygon, drawn as a fan) and
+//   GL_LINES (each pair of points a line, drawn as a quad `glLineWidth`
+//   pixels wide, since WebGL's own lines are only ever 1 pixel wide)
+//   glVertex2f, glVertex3f (z is within the visible range and ignored)
+//   glColor3f (clamped to 0..1; the last colour set applies to every vertex
+//   after it, also within glBegin / glEnd)
+//   glLoadIdentity, glTranslatef, glScalef (on the one model-view matrix;
+//   the projection stays identity)
+//   glLineWidth
+// Everything else of GL 1.x is left out. Primitives are collected between
+// clears and drawn together when the frame is flushed (glFlush, glFinish, or
+// the next glClear). The context is the one glutCreateWindow made current.
+#include <GL/gl.h>
+#include <GLES2/gl2.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+extern "C" {
+// WebGL itself, under the names Emscripten gives it besides the GL ones,
+// which this file takes for the fixed-function calls.
+void emscripten_glClear(GLbitfield mask);
+void emscripten_glFlush();
+void emscripten_glFinish();
+}
+
+namespace {
+
+// One vertex as the shader takes it: clip coordinates and colour.
+struct vertex {
+  float x, y;
+  float r, g, b;
+};
+
+// The model-view matrix. The frame only ever translates and scales, so it
+// stays diagonal: x' = sx * x + tx, y' = sy * y + ty.
+struct transform {
+  float sx = 1, sy = 1, tx = 0, ty = 0;
+};
+
+struct state {
+  transform matrix;
+  std::array<float, 3> colour{1, 1, 1};  // GL's initial colour: white
+  float line_width = 1;
+  GLenum mode = 0;  // the primitive being built, 0 outside glBegin / glEnd
+  std::vector<vertex> primitive;
+  std::vector<vertex> triangles;  // what the next flush draws
+  GLuint program = 0;
+  GLuint buffer = 0;
+  GLint position = -1;
+  GLint colour_in = -1;
+};
+
+state& gl() {
+  static state s;
+  return s;
+}
+
+GLuint compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+void set_up(state& s) {
+  if (s.program != 0) return;
+  const GLuint vertex_shader = compile(GL_VERTEX_SHADER,
+                                       "attribute vec2 position;\n"
+                                       "attribute vec3 colour;\n"
+                                       "varying vec3 shade;\n"
+                                       "void main() {\n"
+                                       "  shade = colour;\n"
+                                       "  gl_Position = vec4(position, 0.0, 1.0);\n"
+                                       "}\n");
+  const GLuint fragment_shader = compile(GL_FRAGMENT_SHADER,
+                                         "precision highp float;\n"
+                                         "varying vec3 shade;\n"
+                                         "void main() { gl_FragColor = vec4(shade, 1.0); }\n");
+  s.program = glCreateProgram();
+  glAttachShader(s.program, vertex_shader);
+  glAttachShader(s.program, fragment_shader);
+  glLinkProgram(s.program);
+  s.position = glGetAttribLocation(s.program, "position");
+  s.colour_in = glGetAttribLocation(s.program, "colour");
+  glGenBuffers(1, &s.buffer);
+}
+
+void draw_pending(state& s) {
+  if (s.triangles.empty()) return;
+  set_up(s);
+  glUseProgram(s.program);
+  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.triangles.size() * sizeof(vertex)), s.triangles.data(),
+               GL_STREAM_DRAW);
+  glEnableVertexAttribArray(static_cast<GLuint>(s.position));
+  glEnableVertexAttribArray(static_cast<GLuint>(s.colour_in));
+  glVertexAttribPointer(static_cast<GLuint>(s.position), 2, GL_FLOAT, GL_FALSE, sizeof(vertex), nullptr);
+  glVertexAttribPointer(static_cast<GLuint>(s.colour_in), 3, GL_FLOAT, GL_FALSE, sizeof(vertex),
+                        reinterpret_cast<const void*>(2 * sizeof(float)));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.triangles.size()));
+  s.triangles.clear();
+}
+
+// The drawing buffer's size in pixels, for line widths.
+void buffer_size(int& width, int& height) {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  if (context == 0 || emscripten_webgl_get_drawing_buffer_size(context, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) {
+    width = height = 1;
+  }
+}
+
+void add_polygon(state& s) {
+  for (std::size_t i = 2; i < s.primitive.size(); ++i) {
+    s.triangles.push_back(s.primitive[0]);
+    s.triangles.push_back(s.primitive[i - 1]);
+    s.triangles.push_back(s.primitive[i]);
+  }
+}
+
+// A line `line_width` pixels across, as GL draws a wide line: widened across
+// its minor axis, and not lengthened. Each point keeps its own colour.
+void add_lines(state& s) {
+  int width = 1;
+  int height = 1;
+  buffer_size(width, height);
+  for (std::size_t i = 1; i < s.primitive.size(); i += 2) {
+    const vertex& a = s.primitive[i - 1];
+    const vertex& b = s.primitive[i];
+    const float dx = (b.x - a.x) * static_cast<float>(width);
+    const float dy = (b.y - a.y) * static_cast<float>(height);
+    float ox = 0;
+    float oy = 0;
+    if (std::abs(dx) >= std::abs(dy)) {
+      oy = s.line_width / static_cast<float>(height);  // half the width, in clip units (2 across the buffer)
+    } else {
+      ox = s.line_width / static_cast<float>(width);
+    }
+    const vertex corners[4] = {{a.x - ox, a.y - oy, a.r, a.g, a.b},
+                               {a.x + ox, a.y + oy, a.r, a.g, a.b},
+                               {b.x + ox, b.y + oy, b.r, b.g, b.b},
+                               {b.x - ox, b.y - oy, b.r, b.g, b.b}};
+    for (int k : {0, 1, 2, 0, 2, 3}) s.triangles.push_back(corners[k]);
+  }
+}
+
+float clamped(GLfloat value) { return std::clamp(value, 0.0F, 1.0F); }
+
+void add_vertex(GLfloat x, GLfloat y) {
+  state& s = gl();
+  const transform& m = s.matrix;
+  s.primitive.push_back({m.sx * x + m.tx, m.sy * y + m.ty, s.colour[0], s.colour[1], s.colour[2]});
+}
+
+}  // namespace
+
+extern "C" {
+
+void glClear(GLbitfield mask) {
+  draw_pending(gl());
+  emscripten_glClear(mask);
+}
+
+void glFlush() {
+  draw_pending(gl());
+  emscripten_glFlush();
+}
+
+void glFinish() {
+  draw_pending(gl());
+  emscripten_glFinish();
+}
+
+void glBegin(GLenum mode) {
+  state& s = gl();
+  s.mode = mode;
+  s.primitive.clear();
+}
+
+void glEnd() {
+  state& s = gl();
+  if (s.mode == GL_POLYGON) add_polygon(s);
+  if (s.mode == GL_LINES) add_lines(s);
+  s.mode = 0;
+  s.primitive.clear();
+}
+
+void glVertex2f(GLfloat x, GLfloat y) { add_vertex(x, y); }
+
+void glVertex3f(GLfloat x, GLfloat y, GLfloat /*z*/) { add_vertex(x, y); }
+
+void glColor3f(GLfloat red, GLfloat green, GLfloat blue) {
+  gl().colour = {clamped(red), clamped(green), clamped(blue)};
+}
+
+void glLoadIdentity() { gl().matrix = transform{}; }
+
+void glTranslatef(GLfloat x, GLfloat y, GLfloat /*z*/) {
+  transform& m = gl().matrix;
+  m.tx += m.sx * x;
+  m.ty += m.sy * y;
+}
+
+void glScalef(GLfloat x, GLfloat y, GLfloat /*z*/) {
+  transform& m = gl().matrix;
+  m.sx *= x;
+  m.sy *= y;
+}
+
+void glLineWidth(GLfloat width) { gl().line_width = width; }
+
+}  // extern "C"
