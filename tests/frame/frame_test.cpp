@@ -1,7 +1,8 @@
-// The game's frame, rendered into a real window under Xvfb (Mesa's software
-// renderer) and read back with glReadPixels: every cell, the gaps, the shades
-// and the score digits for a table of states.
-#include <GL/freeglut.h>
+// The game's frame, rendered into a real window and read back: every cell,
+// the gaps, the shades and the score digits for a table of states. The same
+// expectations hold for both builds: on the desktop the window is under
+// Xvfb (Mesa's software renderer), in the browser it is the page's canvas
+// (WebGL through the browser build's GL layer).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,8 +12,8 @@
 
 #include "draw.h"
 #include "game_setup.h"
+#include "frame_window.h"
 #include "state.h"
-#include "x_session.h"
 
 namespace {
 
@@ -27,23 +28,7 @@ const rgb green{26, 204, 0};  // (0.1, 0.8, 0.0)
 
 class frame : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool window_open = false;  // one window for every suite of this program
-    if (window_open) return;
-    window_open = true;
-    int argc = 1;
-    char name[] = "frame_test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(0);
-    glutInitWindowSize(side, side);
-    glutInitWindowPosition(100, 100);
-    glutCreateWindow("frame test");
-    glutDisplayFunc([] {});
-    glutMainLoopEvent();  // map the window
-    // Xlib ends the process if the server goes away under an open connection.
-    before_server_stops([] { glutExit(); });
-  }
+  static void SetUpTestSuite() { open_frame_window(side); }
 
   void SetUp() override {
     std::fill(std::begin(map), std::end(map), 0);
@@ -62,11 +47,7 @@ class frame : public ::testing::Test {
   void render() {
     publish_view();
     displayMe();
-    glFinish();
-    pixels.assign(static_cast<std::size_t>(side) * side * 3, 0);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    pixels = read_frame(side);
   }
 
   // x from the left, y from the bottom, as GL counts.
