@@ -197,11 +197,15 @@ std::optional<std::pair<int, int>> head_cell(const x_client::image& shot) {
   return std::nullopt;
 }
 
-// A hundreds digit is lit: the score is 100 or more. At 0 only the units
-// digit, centred at x = 784, is drawn.
-bool shows_a_hundreds_digit(const x_client::image& shot) {
+// The score shows 100 or more. At 0 only the units digit, centred at
+// x = 784, is drawn; from 100 on the tens digit (x = 760) and the hundreds
+// digit (x = 736) are lit too. The food's cell may lie under one of them
+// (columns 14 and 15 of the top row reach into the score's corner), so the
+// digit looked at is the one the food's column leaves clear.
+bool shows_a_meal(const x_client::image& shot, int food_col) {
+  const int left = food_col == 15 ? 724 : 748;
   for (int y = 0; y < 34; ++y) {
-    for (int x = 724; x < 748; ++x) {
+    for (int x = left; x < left + 24; ++x) {
       if (shot.at(x, y) == x_client::rgb{26, 204, 0}) return true;
     }
   }
@@ -231,7 +235,7 @@ TEST(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) 
   while (!meal && std::chrono::steady_clock::now() < deadline) {
     const auto shot = x.capture(*window);
     if (shot.width != 800) continue;
-    if (shows_a_hundreds_digit(shot)) {
+    if (shows_a_meal(shot, food_col)) {
       meal = shot;
       break;
     }
