@@ -67,7 +67,7 @@
     printErr: function (line) { console.error(line); },
     onAbort: function (what) { say('The program stopped: ' + what); },
   };
-  window.addEventListener('load', function () { canvas.focus(); });
+  window.addEventListener('load', function () { canvas.focus({preventScroll: true}); });
   const script = document.createElement('script');
   script.src = program + '.js';
   document.body.appendChild(script);

@@ -1,8 +1,8 @@
 // Support for the tests of the browser build: the pages served on a free
 // loopback port by web/serve.mjs, and headless Chromium driven through
 // puppeteer-core. Every wait is for a condition, with a deadline.
-import {spawn, execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {execFileSync, spawn, spawnSync} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -13,6 +13,9 @@ export const sourceDir = join(here, '..', '..');
 
 // The built pages: SNAKE_WEB_SITE, set by the build's test rules.
 export const siteDir = process.env.SNAKE_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
+// The test programs' pages, and the trace checker for Node.
+export const testSiteDir = process.env.SNAKE_WEB_TEST_SITE ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'site');
+export const traceReplay = process.env.TRACE_REPLAY ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'trace_replay.js');
 
 // Chromium: CHROMIUM if set, otherwise the first on PATH.
 function chromiumPath() {
@@ -28,8 +31,8 @@ function chromiumPath() {
 }
 
 // Starts web/serve.mjs on a free port; resolves to {url, stop}.
-export function serve({isolated = true} = {}) {
-  const args = [join(sourceDir, 'web', 'serve.mjs'), siteDir, '0'];
+export function serve({isolated = true, site = siteDir} = {}) {
+  const args = [join(sourceDir, 'web', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
   const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
@@ -69,11 +72,18 @@ export async function launch() {
   return browser;
 }
 
-// A page whose console lines are kept, in order, in `page.lines`.
-export async function open(browser, url) {
+// A page whose console.log lines are kept, in order, in `page.lines`, and
+// its errors (console.error, uncaught exceptions) in `page.errors`.
+export async function open(browser, url, viewport) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.lines = [];
-  page.on('console', (message) => page.lines.push(message.text()));
+  page.errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'log') page.lines.push(message.text());
+    if (message.type() === 'error') page.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(url, {waitUntil: 'load'});
   return page;
 }
@@ -92,6 +102,27 @@ export async function until(test, ms, what) {
 // The console lines as one trace, each line ended by a newline.
 export function traceOf(page) {
   return page.lines.map((line) => line + '\n').join('');
+}
+
+// The trace replayed against the rules by the trace checker: resolves to
+// {faults: [...], ticks, foods, body, game_over, goal_lines, head: [row, col],
+// food: [row, col], arrows: [...]}.
+export function replay(trace) {
+  const dir = mkdtempSync(join(tmpdir(), 'snake-trace-'));
+  const file = join(dir, 'trace.txt');
+  writeFileSync(file, trace);
+  try {
+    const result = spawnSync(process.execPath, [traceReplay, file], {encoding: 'utf8'});
+    if (result.status !== 0 && result.status !== 1) {
+      throw new Error(`the trace checker failed (${result.status}): ${result.stderr}`);
+    }
+    const lines = result.stdout.trim().split('\n');
+    const summary = JSON.parse(lines.pop());
+    summary.faults = lines.map((line) => line.replace(/^fault: /, ''));
+    return summary;
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
 }
 
 // The canvas read back: {width, height, at(x, y) -> [r, g, b]}, y from the top.
