@@ -5,12 +5,19 @@
 #   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
 #   scripts/deps.sh record  that of test, plus ImageMagick for the README's animation
 #   scripts/deps.sh package  what building and checking the .deb needs
+#   scripts/deps.sh web    what building and serving the browser build needs
 # As root it runs apt-get; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
 play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+# Node.js and npm only where their commands are missing: a Node.js from
+# elsewhere (NodeSource, say) brings its own npm, which Debian's would clash with.
+node=()
+command -v node >/dev/null || node+=(nodejs)
+command -v npm >/dev/null || node+=(npm)
+web=(cmake ninja-build emscripten "${node[@]}")
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
-      clang libclang-rt-14-dev valgrind dpkg-dev)
+      clang libclang-rt-14-dev valgrind dpkg-dev emscripten chromium "${node[@]}")
 bench=("${test[@]}" gnuplot-nox)
 record=("${test[@]}" imagemagick)
 package=("${play[@]}" dpkg-dev xvfb xauth x11-utils lintian appstream desktop-file-utils)
@@ -21,7 +28,8 @@ case "${1:-}" in
   bench) wanted=("${bench[@]}") ;;
   record) wanted=("${record[@]}") ;;
   package) wanted=("${package[@]}") ;;
-  *) echo "usage: $0 play|test|bench|record|package" >&2; exit 2 ;;
+  web) wanted=("${web[@]}") ;;
+  *) echo "usage: $0 play|test|bench|record|package|web" >&2; exit 2 ;;
 esac
 
 missing=()

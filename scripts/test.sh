@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a debug build, then the same suite under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# a bounded libFuzzer run over the rules (clang), and a release build that
-# also runs each benchmark briefly; then the .deb is built and checked, and
-# the code is checked against .clang-format and .clang-tidy.
+# a bounded libFuzzer run over the rules (clang), a release build that also
+# runs each benchmark briefly, and the browser build (Emscripten) tested in
+# headless Chromium; then the .deb is built and checked, and the code is
+# checked against .clang-format and .clang-tidy.
 # Name presets to run only those, without the package and lint steps:
 #   scripts/test.sh debug tsan
 set -euo pipefail
@@ -16,12 +17,19 @@ jobs=$(nproc)
 presets=("$@")
 everything=false
 if [ ${#presets[@]} -eq 0 ]; then
-  presets=(debug asan tsan fuzz release)
+  presets=(debug asan tsan fuzz release web)
   everything=true
 fi
 
 for preset in "${presets[@]}"; do
   echo "=== $preset"
+  if [ "$preset" = web ]; then
+    # puppeteer-core as the lockfile pins it, installed again when that changes.
+    if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
+      npm ci --prefix tests/web --no-audit --no-fund
+      cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
+    fi
+  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" --parallel "$jobs"

@@ -11,8 +11,8 @@ import {extname, join, normalize, sep} from 'node:path';
 const args = process.argv.slice(2);
 const isolated = !args.includes('--without-isolation');
 const [root, port = '8080'] = args.filter((a) => !a.startsWith('--'));
-if (!root) {
-  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation]');
+if (!root || !/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
+  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation]  (PORT 0 to 65535; 0 picks a free one)');
   process.exit(2);
 }
 
@@ -31,7 +31,13 @@ const server = createServer(async (request, response) => {
     headers['Cross-Origin-Opener-Policy'] = 'same-origin';
     headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
   }
-  let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    response.writeHead(400, headers).end();  // a malformed escape
+    return;
+  }
   if (path.endsWith('/')) path += 'index.html';
   // Only files under the served folder: no "..", no absolute paths.
   const file = normalize(join(root, path));
@@ -48,6 +54,10 @@ const server = createServer(async (request, response) => {
   }
 });
 
+server.on('error', (error) => {
+  console.error(`Cannot serve on 127.0.0.1:${port}: ${error.message}`);
+  process.exit(1);
+});
 server.listen(Number(port), '127.0.0.1', () => {
   const {port: bound} = server.address();
   console.log(`Serving ${root} on http://127.0.0.1:${bound}/ (the demo: http://127.0.0.1:${bound}/hello_polygon.html)` +

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the browser version (Emscripten, release) and serves it on
+# http://127.0.0.1:PORT/ (8080 by default) with the two headers its threads
+# need, until interrupted. The game is at /, the demo at /hello_polygon.html.
+#   scripts/web.sh [PORT]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+port=${1:-8080}
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -gt 65535 ]; then
+  echo "usage: $0 [PORT]   (8080 by default; 0 picks a free port)" >&2
+  exit 2
+fi
+scripts/deps.sh web >&2
+cmake --preset web-site >/dev/null
+cmake --build --preset web-site >&2
+exec node web/serve.mjs build/web-site/site "$port"
