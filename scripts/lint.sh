@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the code against .clang-format and .clang-tidy; fails on any
-# difference or finding. Uses the release and fuzz builds' compile
+# difference or finding. Uses the release, fuzz and browser builds' compile
 # commands, configuring them first if needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +12,18 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 [ -f build/release/compile_commands.json ] || cmake --preset release >/dev/null
 [ -f build/fuzz/compile_commands.json ] || cmake --preset fuzz >/dev/null
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+[ -f build/web/compile_commands.json ] || cmake --preset web >/dev/null
+mapfile -t units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/' -e '^tests/web/')
+mapfile -t web_units < <(git ls-files 'web/*.cpp' 'tests/web/*.cpp')
 echo "=== clang-tidy: ${#units[@]} files"
 quiet() { { "$@"; } 2>&1 | { grep -v ' warnings\? generated\.$' || true; }; }  # clang-tidy's own tally
 quiet xargs -P "$(nproc)" -n 1 clang-tidy -p build/release --quiet < <(printf '%s\n' "${units[@]}")
 quiet clang-tidy -p build/fuzz --quiet fuzz/rules_fuzz.cpp
+# em++ adds the target, the sysroot and its own defines; clang-tidy needs them said.
+sysroot=$(em++ --cflags | grep -o -e '--sysroot=[^ ]*')
+web_args=(-target wasm32-unknown-emscripten "$sysroot" -Xclang -iwithsysroot/include/compat -D_LIBCPP_ABI_VERSION=2
+          -DEMSCRIPTEN)
+echo "=== clang-tidy (browser build): ${#web_units[@]} files"
+quiet xargs -P "$(nproc)" -n 1 clang-tidy -p build/web --quiet "${web_args[@]/#/--extra-arg=}" \
+  < <(printf '%s\n' "${web_units[@]}")
 echo "lint passed"

@@ -104,8 +104,9 @@ void draw_pending(state& s) {
   glEnableVertexAttribArray(static_cast<GLuint>(s.position));
   glEnableVertexAttribArray(static_cast<GLuint>(s.colour_in));
   glVertexAttribPointer(static_cast<GLuint>(s.position), 2, GL_FLOAT, GL_FALSE, sizeof(vertex), nullptr);
+  // GL takes the offset into the bound buffer in a pointer's clothing.
   glVertexAttribPointer(static_cast<GLuint>(s.colour_in), 3, GL_FLOAT, GL_FALSE, sizeof(vertex),
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
+                        reinterpret_cast<const void*>(2 * sizeof(float)));  // NOLINT(performance-no-int-to-ptr)
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.triangles.size()));
   s.triangles.clear();
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "draw.h"
-#include "game_setup.h"
 #include "frame_window.h"
+#include "game_setup.h"
 #include "state.h"
 
 namespace {

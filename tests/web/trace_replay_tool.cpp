@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
   const std::string trace{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const trace_replay replay = replay_trace(trace);
   for (const std::string& fault : replay.faults) std::printf("fault: %s\n", fault.c_str());
-  std::printf("{\"ticks\": %d, \"foods\": %d, \"body\": %d, \"game_over\": %s, \"goal_lines\": %d, "
-              "\"head\": [%d, %d], \"food\": [%d, %d], \"arrows\": [",
-              replay.ticks, replay.foods, replay.body, replay.game_over ? "true" : "false", replay.goal_lines,
-              replay.head_row, replay.head_col, replay.food_row, replay.food_col);
+  std::printf(
+      "{\"ticks\": %d, \"foods\": %d, \"body\": %d, \"game_over\": %s, \"goal_lines\": %d, "
+      "\"head\": [%d, %d], \"food\": [%d, %d], \"arrows\": [",
+      replay.ticks, replay.foods, replay.body, replay.game_over ? "true" : "false", replay.goal_lines, replay.head_row,
+      replay.head_col, replay.food_row, replay.food_col);
   for (std::size_t i = 0; i < replay.arrows.size(); ++i) std::printf("%s%d", i ? ", " : "", replay.arrows[i]);
   std::printf("]}\n");
   return replay.faults.empty() ? 0 : 1;
