@@ -2,9 +2,11 @@
 // the browser cannot run it, shows the trace as it is written, and hands the
 // canvas to the program.
 //   <script src="page.js" data-program="snake_game"></script>
+// data-arguments, if given, holds the program's arguments, split at spaces.
 (function () {
   'use strict';
   const program = document.currentScript.dataset.program;
+  const programArguments = (document.currentScript.dataset.arguments || '').split(' ').filter(Boolean);
   const canvas = document.getElementById('canvas');
   const trace = document.getElementById('trace');
   const status = document.getElementById('status');
@@ -63,6 +65,7 @@
 
   window.Module = {
     canvas: canvas,
+    arguments: programArguments,
     print: print,
     printErr: function (line) { console.error(line); },
     onAbort: function (what) { say('The program stopped: ' + what); },

@@ -1,0 +1,45 @@
+// Runs the browser build's benchmark (web_bench) in headless Chromium and
+// prints its figures, the display rate the page saw meanwhile, and the
+// sizes of the game's files.
+//   node bench/web/run.mjs [SAMPLES]
+// BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
+// SNAKE_WEB_SITE: the game's built pages, whose files are measured.
+import {readdirSync, statSync} from 'node:fs';
+import {join} from 'node:path';
+import {launch, open, serve, siteDir, sourceDir, until} from '/work/main/tests/web/browser.mjs';
+
+const samples = Number(process.argv[2] ?? 150);
+const benchSite = process.env.BENCH_SITE ?? join(sourceDir, 'build', 'web', 'bench', 'web', 'site');
+
+const server = await serve({site: benchSite});
+const browser = await launch();
+try {
+  const page = await browser.newPage(); page.lines=[]; page.errors=[];
+  await page.goto(`${server.url}bench.html?samples=${samples}`, {waitUntil: 'load'});
+  setInterval(async () => { try { page.lines = (await page.$eval('#trace', e => e.textContent)).split('\n'); } catch {} }, 500);
+  // The display's own rate: requestAnimationFrame callbacks while the program runs.
+  await page.evaluate(() => {
+    window.displayed = {count: 0, from: performance.now(), to: performance.now()};
+    const count = (now) => {
+      window.displayed.count += 1;
+      window.displayed.to = now;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  });
+  await until(() => page.lines.includes('bench: done'), 60000 + samples * 200, 'the benchmark to finish');
+  const display = await page.evaluate(() => window.displayed);
+  const figures = page.lines.filter((line) => line.startsWith('bench: ') && line !== 'bench: done');
+  const version = await browser.version();
+
+  console.log(`browser: ${version}`);
+  for (const line of figures) console.log(line.slice('bench: '.length));
+  console.log(`display_rate=${(display.count / ((display.to - display.from) / 1000)).toFixed(1)} per second`);
+  for (const name of readdirSync(siteDir).filter((file) => /^snake_game\.(js|wasm|worker\.js)$/.test(file)).sort()) {
+    console.log(`size ${name}=${statSync(join(siteDir, name)).size} bytes`);
+  }
+  if (page.errors.length) throw new Error('the page reported errors:\n' + page.errors.join('\n'));
+} finally {
+  await browser.close();
+  server.stop();
+}

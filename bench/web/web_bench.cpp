@@ -1,0 +1,149 @@
+// The browser build's timing, in headless Chromium (bench/web/run.mjs):
+// how late the game's ticks come on their worker, against a bare worker
+// that only sleeps, and how often the frame is drawn while they run.
+//   web_bench [SAMPLES]
+// Writes its figures as "bench: " lines, then "bench: done".
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "draw.h"
+#include "state.h"
+#include "tick.h"
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+constexpr int delay_ns = 20'000'000;  // 20 ms: many periods in a few seconds
+int samples = 150;
+
+std::atomic<long> frames{0};
+std::atomic<long> drawing_ns{0};  // the page's thread inside displayMe
+
+void display() {
+  const auto from = steady::now();
+  displayMe();
+  drawing_ns.fetch_add(std::chrono::nanoseconds(steady::now() - from).count(), std::memory_order_relaxed);
+  frames.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Each sleep's start and end and the delay it was asked for.
+struct period_log {
+  std::vector<steady::time_point> starts;
+  std::vector<steady::time_point> ends;
+  std::vector<int> delays;
+
+  void sleep(int nanoseconds) {
+    starts.push_back(steady::now());
+    delays.push_back(nanoseconds);
+    sleep_nanoseconds(nanoseconds);
+    ends.push_back(steady::now());
+  }
+
+  // The work between one sleep's end and the next one's start, sorted.
+  std::vector<double> work() const {
+    std::vector<double> spent;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      spent.push_back(std::chrono::duration<double, std::micro>(starts[i] - ends[i - 1]).count());
+    }
+    std::sort(spent.begin(), spent.end());
+    return spent;
+  }
+
+  // How much longer than its delay each period between successive starts
+  // lasted, in microseconds, sorted.
+  std::vector<double> overshoots() const {
+    std::vector<double> late;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+      const std::chrono::duration<double, std::micro> period = starts[i] - starts[i - 1];
+      late.push_back(period.count() - delays[i - 1] / 1000.0);
+    }
+    std::sort(late.begin(), late.end());
+    return late;
+  }
+};
+
+void report(const char* what, const period_log& log) {
+  const std::vector<double> late = log.overshoots();
+  const std::vector<double> work = log.work();
+  if (late.empty()) {
+    std::printf("bench: %s no periods\n", what);
+    return;
+  }
+  const auto at = [](const std::vector<double>& v, double share) {
+    return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
+  };
+  std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f work_median_us=%.1f\n", what,
+              late.size(), at(late, 0.5), at(late, 0.9), late.back(), at(work, 0.5));
+}
+
+period_log bare;
+period_log ticks;
+
+// The game's own tick loop notes each sleep here; it stops after `samples`.
+void note_tick_sleep(int nanoseconds) {
+  if (static_cast<int>(ticks.starts.size()) >= samples) play = false;
+  ticks.sleep(nanoseconds);
+}
+
+void run() {
+  const auto drawn_from = frames.load();
+  const auto drawing_from = drawing_ns.load();
+  const auto from = steady::now();
+
+  // A worker that does nothing but sleep the same delay.
+  std::thread([] {
+    for (int i = 0; i <= samples; ++i) bare.sleep(delay_ns);
+  }).join();
+
+  // The game's tick loop on its own worker, tracing as it does in the game.
+  spid = delay_ns;
+  sleep_delay = note_tick_sleep;
+  std::thread(task).join();
+
+  // One line written from a worker, as the tick writes each of its lines.
+  std::vector<double> line_us;
+  std::thread([&] {
+    for (int i = 0; i < 50; ++i) {
+      const auto start = steady::now();
+      std::printf("line %d\n", i);
+      line_us.push_back(std::chrono::duration<double, std::micro>(steady::now() - start).count());
+    }
+  }).join();
+  std::sort(line_us.begin(), line_us.end());
+
+  const std::chrono::duration<double> spent = steady::now() - from;
+  report("bare_worker", bare);
+  report("tick_worker", ticks);
+  const long drawn = frames.load() - drawn_from;
+  std::printf("bench: frames_per_second=%.1f frame_ms=%.2f\n", drawn / spent.count(),
+              drawn > 0 ? (drawing_ns.load() - drawing_from) / 1e6 / drawn : 0.0);
+  std::printf("bench: worker_line_median_us=%.1f\n", line_us[line_us.size() / 2]);
+  std::printf("bench: done\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) samples = std::max(10, std::atoi(argv[1]));
+  snaik.row = 2;
+  snaik.col = 2;
+  std::fill(std::begin(map), std::end(map), 0);
+  apol();
+  publish_view();
+
+  glutInit(&argc, argv);
+  glutInitDisplayMode(0);
+  glutInitWindowSize(800, 800);
+  glutCreateWindow("Hello world!");
+  glutDisplayFunc(display);
+  std::thread(run).detach();
+  glutMainLoop();
+  return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the browser build's benchmark in headless Chromium and keeps its
+# report in docs/bench/web.txt (docs/PERFORMANCE.md, section 5).
+#   scripts/bench_web.sh [SAMPLES]   (150 periods of each kind by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
+  npm ci --prefix tests/web --no-audit --no-fund
+  cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
+fi
+cmake --preset web >/dev/null
+cmake --build --preset web --target snake_game web_bench
+mkdir -p docs/bench
+node bench/web/run.mjs "${1:-150}" | tee docs/bench/web.txt
