@@ -5,10 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
-  npm ci --prefix tests/web --no-audit --no-fund
-  cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
-fi
 cmake --preset web >/dev/null
 cmake --build --preset web --target snake_game web_bench
 mkdir -p docs/bench

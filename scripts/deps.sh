@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any is missing.
 #   scripts/deps.sh play   what building and starting the game needs
-#   scripts/deps.sh test   that, plus what the tests and benchmarks need
+#   scripts/deps.sh test   that, plus what the tests and benchmarks need, with
+#                          the browser tests' npm packages (tests/web, as the
+#                          lockfile pins them)
 #   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
 #   scripts/deps.sh record  that of test, plus ImageMagick for the README's animation
 #   scripts/deps.sh package  what building and checking the .deb needs
@@ -38,15 +40,27 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-line="apt-get install -y --no-install-recommends ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages. Run as root, then try again:" >&2
-  echo "  apt-get update && $line" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  line="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Run as root, then try again:" >&2
+    echo "  apt-get update && $line" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  $line
 fi
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-$line
+
+# puppeteer-core for the browser tests, installed again when the lockfile changes.
+case "$1" in
+  test | bench | record)
+    cd "$(dirname "$0")/../tests/web"
+    if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
+      npm ci --no-audit --no-fund >&2
+      cp package-lock.json node_modules/.installed-lock.json
+    fi
+    ;;
+esac

@@ -23,13 +23,6 @@ fi
 
 for preset in "${presets[@]}"; do
   echo "=== $preset"
-  if [ "$preset" = web ]; then
-    # puppeteer-core as the lockfile pins it, installed again when that changes.
-    if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
-      npm ci --prefix tests/web --no-audit --no-fund
-      cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
-    fi
-  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" --parallel "$jobs"
