@@ -34,7 +34,8 @@ for library in libglut libglx0 libopengl0 libx11-6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+game= xvfb=
+trap 'kill $game $xvfb 2>/dev/null; rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
 doc=usr/share/doc/snake-game
 for file in usr/games/snake_game usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
@@ -72,23 +73,33 @@ grep -qE '__(printf|puts|[a-z]+)_chk|__stack_chk_fail' <<<"$symbols" ||
 
 # The packaged game under a throw-away X server: its first tick comes half a
 # second after start, and its window carries WM_CLASS. It is still running
-# when the time is up.
+# when the time is up. Xvfb picks a free display and names it once it takes
+# connections.
 echo "=== the packaged game"
-xvfb-run -a sh -c '
-  stdbuf -oL "$1" >"$2/trace" 2>&1 &
-  game=$!
-  for i in $(seq 100); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk "/\"Hello world!\"/ { print \$1; exit }")
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  xprop -id "$window" WM_CLASS >"$2/wm_class" 2>&1
-  for i in $(seq 100); do
-    grep -q "^SAS 0\$" "$2/trace" && break
-    sleep 0.1
-  done
-  kill "$game"
-' sh "$root/usr/games/snake_game" "$root" || true
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+xvfb=$!
+for i in $(seq 200); do
+  [ -s "$root/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$root/display" ] || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$root/display")"
+stdbuf -oL "$root/usr/games/snake_game" >"$root/trace" 2>&1 &
+game=$!
+for i in $(seq 100); do
+  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Hello world!"/ { print $1; exit }')
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] && xprop -id "$window" WM_CLASS >"$root/wm_class" 2>&1
+for i in $(seq 100); do
+  grep -q '^SAS 0$' "$root/trace" && break
+  sleep 0.1
+done
+kill "$game" "$xvfb" 2>/dev/null || true
+wait "$game" "$xvfb" 2>/dev/null || true
+touch "$root/wm_class"
 grep -q '^SAS 0$' "$root/trace" || fail "the packaged game did not tick: $(cat "$root/trace")"
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
