@@ -18,11 +18,11 @@ node=()
 command -v node >/dev/null || node+=(nodejs)
 command -v npm >/dev/null || node+=(npm)
 web=(cmake ninja-build emscripten "${node[@]}")
-test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb xauth
+test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb
       clang libclang-rt-14-dev valgrind dpkg-dev emscripten chromium "${node[@]}")
 bench=("${test[@]}" gnuplot-nox)
 record=("${test[@]}" imagemagick)
-package=("${play[@]}" dpkg-dev xvfb xauth x11-utils lintian appstream desktop-file-utils)
+package=("${play[@]}" dpkg-dev xvfb x11-utils lintian appstream desktop-file-utils)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

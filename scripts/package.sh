@@ -35,7 +35,7 @@ for library in libglut libglx0 libopengl0 libx11-6; do
 done
 root=$(mktemp -d)
 game= xvfb=
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$root"' EXIT
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg-deb --extract "$deb" "$root"
 doc=usr/share/doc/snake-game
 for file in usr/games/snake_game usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
