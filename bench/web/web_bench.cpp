@@ -24,7 +24,7 @@ constexpr int delay_ns = 20'000'000;  // 20 ms: many periods in a few seconds
 int samples = 150;
 
 std::atomic<long> frames{0};
-std::atomic<long> drawing_ns{0};  // the page's thread inside displayMe
+std::atomic<long long> drawing_ns{0};  // the page's thread inside displayMe
 
 void display() {
   const auto from = steady::now();
@@ -79,8 +79,8 @@ void report(const char* what, const period_log& log) {
   const auto at = [](const std::vector<double>& v, double share) {
     return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
   };
-  std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f work_median_us=%.1f\n", what,
-              late.size(), at(late, 0.5), at(late, 0.9), late.back(), at(work, 0.5));
+  std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f work_median_us=%.1f\n", what, late.size(),
+              at(late, 0.5), at(late, 0.9), late.back(), at(work, 0.5));
 }
 
 period_log bare;
@@ -121,9 +121,10 @@ void run() {
   const std::chrono::duration<double> spent = steady::now() - from;
   report("bare_worker", bare);
   report("tick_worker", ticks);
-  const long drawn = frames.load() - drawn_from;
+  const auto drawn = static_cast<double>(frames.load() - drawn_from);
+  const auto drawing_ms = static_cast<double>(drawing_ns.load() - drawing_from) / 1e6;
   std::printf("bench: frames_per_second=%.1f frame_ms=%.2f\n", drawn / spent.count(),
-              drawn > 0 ? (drawing_ns.load() - drawing_from) / 1e6 / drawn : 0.0);
+              drawn > 0 ? drawing_ms / drawn : 0.0);
   std::printf("bench: worker_line_median_us=%.1f\n", line_us[line_us.size() / 2]);
   std::printf("bench: done\n");
 }
