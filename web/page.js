@@ -70,6 +70,13 @@
     printErr: function (line) { console.error(line); },
     onAbort: function (what) { say('The program stopped: ' + what); },
   };
+  // The program's standard output is buffered (web/output.cpp): empty it
+  // into print() once a frame.
+  function flushOutput() {
+    if (window.Module._snake_flush_output) window.Module._snake_flush_output();
+    requestAnimationFrame(flushOutput);
+  }
+  window.Module.onRuntimeInitialized = function () { requestAnimationFrame(flushOutput); };
   window.addEventListener('load', function () { canvas.focus({preventScroll: true}); });
   const script = document.createElement('script');
   script.src = program + '.js';
