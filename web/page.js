@@ -63,16 +63,21 @@
     }
   }
 
+  let stopped = false;  // the program aborted
   window.Module = {
     canvas: canvas,
     arguments: programArguments,
     print: print,
     printErr: function (line) { console.error(line); },
-    onAbort: function (what) { say('The program stopped: ' + what); },
+    onAbort: function (what) {
+      stopped = true;
+      say('The program stopped: ' + what);
+    },
   };
   // The program's standard output is buffered (web/output.cpp): empty it
   // into print() once a frame.
   function flushOutput() {
+    if (stopped) return;
     if (window.Module._snake_flush_output) window.Module._snake_flush_output();
     requestAnimationFrame(flushOutput);
   }

@@ -107,12 +107,14 @@ void run() {
   sleep_delay = note_tick_sleep;
   std::thread(task).join();
 
-  // One line written from a worker, as the tick writes each of its lines.
+  // One line written out from a worker at once, as each food line is: the
+  // synchronous call into the page's thread that buffering spares the rest.
   std::vector<double> line_us;
   std::thread([&] {
     for (int i = 0; i < 50; ++i) {
       const auto start = steady::now();
       std::printf("line %d\n", i);
+      std::fflush(stdout);
       line_us.push_back(std::chrono::duration<double, std::micro>(steady::now() - start).count());
     }
   }).join();
@@ -125,7 +127,7 @@ void run() {
   const auto drawing_ms = static_cast<double>(drawing_ns.load() - drawing_from) / 1e6;
   std::printf("bench: frames_per_second=%.1f frame_ms=%.2f\n", drawn / spent.count(),
               drawn > 0 ? drawing_ms / drawn : 0.0);
-  std::printf("bench: worker_line_median_us=%.1f\n", line_us[line_us.size() / 2]);
+  std::printf("bench: flushed_line_median_us=%.1f\n", line_us[line_us.size() / 2]);
   std::printf("bench: done\n");
 }
 
