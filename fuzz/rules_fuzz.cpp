@@ -132,14 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  release_body();
-  snaik.row = 2;
-  snaik.col = 2;
-  std::fill(std::begin(map), std::end(map), 0);
-  direction = goal_direction = dir_up;
-  score = 0;
-  spid = 500000000;
-  play = true;
+  set_start_game();
   input_clock = 1700000000 + (size > 0 ? data[0] : 0);
   apol();
   model m;

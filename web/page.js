@@ -73,6 +73,7 @@
       stopped = true;
       say('The program stopped: ' + what);
     },
+    onRuntimeInitialized: function () { requestAnimationFrame(flushOutput); },
   };
   // The program's standard output is buffered (web/output.cpp): empty it
   // into print() once a frame.
@@ -81,7 +82,6 @@
     if (window.Module._snake_flush_output) window.Module._snake_flush_output();
     requestAnimationFrame(flushOutput);
   }
-  window.Module.onRuntimeInitialized = function () { requestAnimationFrame(flushOutput); };
   window.addEventListener('load', function () { canvas.focus({preventScroll: true}); });
   const script = document.createElement('script');
   script.src = program + '.js';

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "game_setup.h"
 #include "state.h"
 #include "tick.h"
 
@@ -48,24 +49,26 @@ struct period_log {
 
   // The work between one sleep's end and the next one's start, sorted.
   std::vector<double> work() const {
-    std::vector<double> spent;
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-      spent.push_back(std::chrono::duration<double, std::micro>(starts[i] - ends[i - 1]).count());
-    }
-    std::sort(spent.begin(), spent.end());
-    return spent;
+    return each_period([this](std::size_t i) { return microseconds(starts[i] - ends[i - 1]); });
   }
 
   // How much longer than its delay each period between successive starts
-  // lasted, in microseconds, sorted.
+  // lasted, sorted.
   std::vector<double> overshoots() const {
-    std::vector<double> late;
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-      const std::chrono::duration<double, std::micro> period = starts[i] - starts[i - 1];
-      late.push_back(period.count() - delays[i - 1] / 1000.0);
-    }
-    std::sort(late.begin(), late.end());
-    return late;
+    return each_period(
+        [this](std::size_t i) { return microseconds(starts[i] - starts[i - 1]) - delays[i - 1] / 1000.0; });
+  }
+
+ private:
+  static double microseconds(steady::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+  // `value(i)` for each period i, from sleep i - 1 to sleep i, in microseconds, sorted.
+  template <typename Value>
+  std::vector<double> each_period(Value value) const {
+    std::vector<double> values;
+    for (std::size_t i = 1; i < starts.size(); ++i) values.push_back(value(i));
+    std::sort(values.begin(), values.end());
+    return values;
   }
 };
 
@@ -135,9 +138,7 @@ void run() {
 
 int main(int argc, char** argv) {
   if (argc > 1) samples = std::max(10, std::atoi(argv[1]));
-  snaik.row = 2;
-  snaik.col = 2;
-  std::fill(std::begin(map), std::end(map), 0);
+  set_start_game();
   apol();
   publish_view();
 

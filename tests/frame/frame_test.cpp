@@ -30,13 +30,7 @@ class frame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { open_frame_window(side); }
 
-  void SetUp() override {
-    std::fill(std::begin(map), std::end(map), 0);
-    release_body();
-    snaik.row = 2;
-    snaik.col = 2;
-    score = 0;
-  }
+  void SetUp() override { set_start_game(); }
   void TearDown() override { release_body(); }
 
   static void add_segment(int row, int col) {

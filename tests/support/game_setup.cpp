@@ -13,6 +13,17 @@ void release_body() {
   snaik.next = nullptr;
 }
 
+void set_start_game() {
+  release_body();
+  snaik.row = 2;
+  snaik.col = 2;
+  std::fill(std::begin(map), std::end(map), 0);
+  direction = goal_direction = dir_up;
+  score = 0;
+  spid = 500000000;
+  play = true;
+}
+
 snaik_tip* append_segment(unsigned char row, unsigned char col) {
   snaik_tip* last = &snaik;
   while (last->next != nullptr) last = last->next;

@@ -8,6 +8,11 @@
 // tick's own do.
 void release_body();
 
+// The state start-up leaves before its first food: the head alone at (2, 2)
+// heading up, an empty board, no points, the first delay, the game running.
+// Frees any body first.
+void set_start_game();
+
 // Appends a segment at (row, col) after the last one and returns it.
 snaik_tip* append_segment(unsigned char row, unsigned char col);
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
@@ -66,15 +65,7 @@ void stalled_stdout::finish() {
 }
 
 void game_test::SetUp() {
-  release_body();
-  snaik.row = 2;
-  snaik.col = 2;
-  std::fill(std::begin(map), std::end(map), 0);
-  direction = dir_up;
-  goal_direction = dir_up;
-  score = 0;
-  spid = 500000000;
-  play = true;
+  set_start_game();
   allocate_segment = std::malloc;
   sleep_delay = sleep_nanoseconds;
 }
