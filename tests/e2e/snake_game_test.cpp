@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "trace_check.h"
 #include "x_session.h"
@@ -20,10 +22,13 @@ bool exited_with(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-// The game running in a window, with its first tick done.
-class running_game : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The game running in a window, with its first tick done. The environment
+// is added to the game's own.
+class game_window {
+ public:
+  explicit game_window(const std::vector<std::string>& environment = {}) : game{snake_game_path(), {}, environment} {}
+
+  void start() {
     const auto found = x.wait_for_window("Hello world!");
     ASSERT_TRUE(found) << "no window; stderr: " << game.err();
     window = *found;
@@ -38,11 +43,47 @@ class running_game : public ::testing::Test {
   }
 
   x_client x;
-  child_process game{snake_game_path()};
+  child_process game;
   Window window = 0;
 };
 
-TEST_F(running_game, OpensItsWindowAfterTheFirstFoodAndTicksUpward) {
+// With the real clock: tests that hold wherever the food lies.
+class running_game : public ::testing::Test, public game_window {
+ protected:
+  void SetUp() override { start(); }
+};
+
+// A first food the test knows, for the cells where it changes what the
+// first ticks do or show: on the start path (eaten by the first tick),
+// under the start, beside the first turn (either way), under the score's
+// digits, and the corners. The clock stays fixed, so each later food lands
+// on the same cell (under the head that just ate it).
+struct food_cell {
+  const char* name;
+  int row, col;
+};
+
+void PrintTo(const food_cell& c, std::ostream* out) { *out << c.name << " (" << c.row << ", " << c.col << ")"; }
+
+const food_cell food_cells[] = {
+    {"OnTheStartPath", 3, 2},     {"UnderTheStart", 2, 2},   {"RightOfTheFirstTurn", 3, 3},
+    {"LeftOfTheFirstTurn", 3, 1}, {"UnderTheScore", 15, 14}, {"BottomLeft", 0, 0},
+    {"BottomRight", 0, 15},       {"TopLeft", 15, 0},        {"TopRight", 15, 15},
+};
+
+std::string food_line_of(int row, int col) {
+  return "num: " + std::to_string(row) + "num_2: " + std::to_string(col) + "\n";
+}
+
+class game_from_food : public ::testing::TestWithParam<food_cell>, public game_window {
+ protected:
+  game_from_food() : game_window(first_food_at(GetParam().row, GetParam().col)) {}
+  void SetUp() override { start(); }
+
+  bool eaten_by_first_tick() const { return GetParam().row == 3 && GetParam().col == 2; }
+};
+
+TEST_P(game_from_food, OpensItsWindowAfterTheFirstFoodAndTicksUpward) {
   const auto g = x.window_geometry(window);
   EXPECT_EQ(g.x, 100);
   EXPECT_EQ(g.y, 100);
@@ -50,20 +91,22 @@ TEST_F(running_game, OpensItsWindowAfterTheFirstFoodAndTicksUpward) {
   EXPECT_EQ(g.height, 800);
   EXPECT_EQ(x.window_title(window), "Hello world!");
 
-  const std::string& out = game.out();
-  std::smatch first;
-  ASSERT_TRUE(std::regex_search(out, first, food_line, std::regex_constants::match_continuous)) << out;
-  // The first tick leaves (2, 2) upward; it eats only if the food lies on (3, 2).
-  const std::string tick = "snaik: x=2, y=2\n" + rule + "snaik: x=2, y=3\nTEST: 0\n";
-  EXPECT_EQ(out.substr(first.length(), tick.size()), tick) << out;
+  // The first tick leaves (2, 2) upward, and eats only a food on (3, 2),
+  // whose next one lands there again: under the head.
+  const std::string food = food_line_of(GetParam().row, GetParam().col);
+  const std::string first_tick = food + "snaik: x=2, y=2\n" + rule + "snaik: x=2, y=3\nTEST: 0\n" +
+                                 (eaten_by_first_tick() ? food : "") + "SAS 0\n";
+  EXPECT_EQ(game.out().substr(0, first_tick.size()), first_tick) << game.out();
   close_and_expect_clean_exit();
 }
 
-TEST_F(running_game, ArrowKeysSteerAndOtherKeysAreOnlyTraced) {
+TEST_P(game_from_food, ArrowKeysSteerAndOtherKeysAreOnlyTraced) {
   x.press_key(window, "Right");
   const auto key = game.wait_for("goal_direction: 0\nGLUT_KEY_RIGHT 102\n");
   ASSERT_TRUE(key) << game.out();
-  ASSERT_TRUE(game.wait_for("snaik: x=3, y=3\nTEST: 0\n", 20s, *key)) << game.out();
+  // The second tick turns right; the head has a body behind it once it has eaten.
+  const std::string link = eaten_by_first_tick() ? "TEST: 0x" : "TEST: 0\n";
+  ASSERT_TRUE(game.wait_for("snaik: x=3, y=3\n" + link, 20s, *key)) << game.out();
 
   x.press_key(window, "F1");
   const auto f1 = game.wait_for("goal_direction: 2\n", 20s, *key + 1);
@@ -77,10 +120,14 @@ TEST_F(running_game, ArrowKeysSteerAndOtherKeysAreOnlyTraced) {
   const auto up = game.wait_for("goal_direction: 2\nGLUT_KEY_UP 101\n", 20s, *left);
   ASSERT_TRUE(up) << game.out();
   ASSERT_TRUE(game.wait_for("SAS 0\n", 20s, *up)) << game.out();
+
+  const trace_replay replay = replay_trace(game.out());
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front() << "\n" << game.out();
+  EXPECT_EQ(replay.arrows, (std::vector<int>{102, 100, 101}));
   close_and_expect_clean_exit();
 }
 
-TEST_F(running_game, ScreenFollowsTheTicks) {
+TEST_P(game_from_food, ScreenFollowsTheTicks) {
   // The frame after a tick shows the head on the cell the tick traced. The
   // screen is read until it does, for as long as no further tick comes.
   int matched = 0;
@@ -100,7 +147,8 @@ TEST_F(running_game, ScreenFollowsTheTicks) {
     const int py = 799 - (row * 50 + 20);
     if (!(shot.at(px, py) == x_client::rgb{255, 255, 255})) continue;
     EXPECT_EQ(shot.at(px + 25, py), (x_client::rgb{0, 0, 0})) << "the gap between cells";
-    EXPECT_FALSE(shot.at(px, py + 50) == (x_client::rgb{255, 255, 255})) << "the cell the head left";
+    const int left_py = 799 - ((row + 15) % 16 * 50 + 20);  // the cell below, round the board
+    EXPECT_FALSE(shot.at(px, left_py) == (x_client::rgb{255, 255, 255})) << "the cell the head left";
     ++matched;
     ASSERT_TRUE(game.wait_for("SAS ", 20s, out.size())) << "the next tick";
   }
@@ -215,9 +263,11 @@ bool shows_a_meal(const x_client::image& shot, int food_col) {
 // Into a pipe the trace is written in blocks, but each food line is flushed:
 // a script reading the pipe learns of every meal at once, and everything
 // written before it has come with it.
-TEST(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) {
+class trace_on_a_pipe : public ::testing::TestWithParam<food_cell> {};
+
+TEST_P(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) {
   x_client x;
-  child_process game(snake_game_path(), {}, {}, child_process::output::pipe);
+  child_process game(snake_game_path(), {}, first_food_at(GetParam().row, GetParam().col), child_process::output::pipe);
   const auto window = x.wait_for_window("Hello world!");
   ASSERT_TRUE(window) << game.err();
   ASSERT_TRUE(game.wait_for("\n")) << "the first food line comes before the window";
@@ -226,6 +276,7 @@ TEST(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) 
   ASSERT_TRUE(std::regex_search(start, first, food_line, std::regex_constants::match_continuous)) << start;
   const int food_row = std::stoi(first[1]);
   const int food_col = std::stoi(first[2]);
+  ASSERT_EQ(first.str(), food_line_of(GetParam().row, GetParam().col));
 
   // Steered by what the screen shows: up the start column to the food's
   // row, then right along it. The pipe is read only for the food line.
@@ -257,6 +308,12 @@ TEST(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt) 
   const trace_replay replay = replay_trace(before);
   EXPECT_TRUE(replay.faults.empty()) << replay.faults.front() << "\n" << before;
 }
+
+const auto food_cell_name = [](const ::testing::TestParamInfo<food_cell>& info) {
+  return std::string(info.param.name);
+};
+INSTANTIATE_TEST_SUITE_P(FirstFoods, game_from_food, ::testing::ValuesIn(food_cells), food_cell_name);
+INSTANTIATE_TEST_SUITE_P(FirstFoods, trace_on_a_pipe, ::testing::ValuesIn(food_cells), food_cell_name);
 
 // Standard output that takes nothing: the game still plays, its trace goes
 // nowhere (never into the X connection), and closing ends it cleanly.

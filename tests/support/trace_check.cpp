@@ -115,6 +115,8 @@ class replayer {
     }
     if (!next(sas_re, m, "the SAS line")) return false;
     r_.body = static_cast<int>(body_.size());
+    r_.body_cells.clear();
+    for (const cell& c : body_) r_.body_cells.emplace_back(c.row, c.col);
     r_.head_row = head_.row;
     r_.head_col = head_.col;
     r_.food_row = food_.row;

@@ -4,18 +4,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct trace_replay {
-  std::vector<std::string> faults;   // empty when the trace keeps the rules
-  int ticks = 0;                     // complete ticks
-  int foods = 0;                     // foods eaten
-  int body = 0;                      // segments behind the head after the last tick
-  bool game_over = false;            // a tick wrote the collision block
-  int goal_lines = 0;                // "goal_direction: " lines: one per special key
-  std::vector<int> arrows;           // the arrow keys' values (100 to 103), in order
-  int head_row = 2, head_col = 2;    // after the last complete tick
-  int food_row = -1, food_col = -1;  // where the food lies after it
+  std::vector<std::string> faults;              // empty when the trace keeps the rules
+  int ticks = 0;                                // complete ticks
+  int foods = 0;                                // foods eaten
+  int body = 0;                                 // segments behind the head after the last tick
+  std::vector<std::pair<int, int>> body_cells;  // their (row, col), in chain order; (16, 16) unplaced
+  bool game_over = false;                       // a tick wrote the collision block
+  int goal_lines = 0;                           // "goal_direction: " lines: one per special key
+  std::vector<int> arrows;                      // the arrow keys' values (100 to 103), in order
+  int head_row = 2, head_col = 2;               // after the last complete tick
+  int food_row = -1, food_col = -1;             // where the food lies after it
 };
 
 // Checks `out` up to its last complete tick; an unfinished tick or line at

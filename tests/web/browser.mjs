@@ -16,6 +16,15 @@ export const siteDir = process.env.SNAKE_WEB_SITE ?? join(sourceDir, 'build', 'w
 // The test programs' pages, and the trace checker for Node.
 export const testSiteDir = process.env.SNAKE_WEB_TEST_SITE ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'site');
 export const traceReplay = process.env.TRACE_REPLAY ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'trace_replay.js');
+const foodTimeTool = process.env.FOOD_TIME ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'food_time.js');
+
+// The calendar time, in seconds, at which the game's first food lands on
+// (row, col), as the browser build's C library draws it.
+export function foodTime(row, col) {
+  const result = spawnSync(process.execPath, [foodTimeTool, String(row), String(col)], {encoding: 'utf8'});
+  if (result.status !== 0) throw new Error(`food_time failed (${result.status}): ${result.stderr}`);
+  return Number(result.stdout.trim());
+}
 
 // Chromium: CHROMIUM if set, otherwise the first on PATH.
 function chromiumPath() {
@@ -74,9 +83,16 @@ export async function launch() {
 
 // A page whose console.log lines are kept, in order, in `page.lines`, and
 // its errors (console.error, uncaught exceptions) in `page.errors`.
-export async function open(browser, url, viewport) {
+// firstFood: [row, col] fixes the page's clock (Date.now) before any script
+// runs, so that the game's first food lands there. The tick's worker keeps
+// the real clock, so later foods land where it draws them.
+export async function open(browser, url, {viewport, firstFood} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (firstFood) {
+    const now = foodTime(...firstFood) * 1000;
+    await page.evaluateOnNewDocument((fixed) => { Date.now = () => fixed; }, now);
+  }
   page.lines = [];
   page.errors = [];
   page.on('console', (message) => {

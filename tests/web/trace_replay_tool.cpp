@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
       replay.ticks, replay.foods, replay.body, replay.game_over ? "true" : "false", replay.goal_lines, replay.head_row,
       replay.head_col, replay.food_row, replay.food_col);
   for (std::size_t i = 0; i < replay.arrows.size(); ++i) std::printf("%s%d", i ? ", " : "", replay.arrows[i]);
+  std::printf("], \"body_cells\": [");
+  for (std::size_t i = 0; i < replay.body_cells.size(); ++i) {
+    std::printf("%s[%d, %d]", i ? ", " : "", replay.body_cells[i].first, replay.body_cells[i].second);
+  }
   std::printf("]}\n");
   return replay.faults.empty() ? 0 : 1;
 }
