@@ -8,8 +8,9 @@
 #include <chrono>
 #include <vector>
 
-#include "bench_state.h"
 #include "draw.h"
+#include "game_setup.h"
+#include "percentile.h"
 #include "state.h"
 
 namespace {

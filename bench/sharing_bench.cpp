@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench_state.h"
+#include "game_setup.h"
+#include "percentile.h"
+#include "redirected_stdout.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_state.h"
+#include "child_process.h"
+#include "percentile.h"
+#include "programs.h"
 #include "x_session.h"
 
 namespace {

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench_state.h"
 #include "draw.h"
+#include "game_setup.h"
+#include "percentile.h"
+#include "redirected_stdout.h"
 #include "state.h"
 #include "tick.h"
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "game_setup.h"
 #include "state.h"
@@ -84,13 +85,11 @@ void check_state(const model& m) {
 void key(model& m, int value) {
   const unsigned char before = goal_direction;
   TEST(value, 0, 0);
-  int wanted = -1;
-  if (value == key_left) wanted = dir_left;
-  if (value == key_up) wanted = dir_up;
-  if (value == key_right) wanted = dir_right;
-  if (value == key_down) wanted = dir_down;
-  const bool refused = wanted < 0 || wanted == (direction ^ 1);
-  check(goal_direction == (refused ? before : wanted), "the steering rule");
+  // The rule's own oracle: a key steers unless it has no direction or
+  // reverses the latest move.
+  const std::optional<unsigned char> wanted = direction_of_key(value);
+  const bool refused = !wanted || *wanted == (direction ^ 1);
+  check(goal_direction == (refused ? before : *wanted), "the steering rule");
   check_state(m);
 }
 

@@ -13,8 +13,9 @@ clang-format --dry-run --Werror "${sources[@]}"
 [ -f build/release/compile_commands.json ] || cmake --preset release >/dev/null
 [ -f build/fuzz/compile_commands.json ] || cmake --preset fuzz >/dev/null
 [ -f build/web/compile_commands.json ] || cmake --preset web >/dev/null
-mapfile -t units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/' -e '^tests/web/' -e '^bench/web/')
-mapfile -t web_units < <(git ls-files 'web/*.cpp' 'tests/web/*.cpp' 'bench/web/*.cpp')
+mapfile -t units < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^platform/web/' -e '^tests/web/' -e '^bench/web/' \
+                       -e '_web\.cpp$')
+mapfile -t web_units < <(git ls-files 'platform/web/*.cpp' 'tests/web/*.cpp' 'bench/web/*.cpp' '*_web.cpp')
 echo "=== clang-tidy: ${#units[@]} files"
 quiet() { { "$@"; } 2>&1 | { grep -v ' warnings\? generated\.$' || true; }; }  # clang-tidy's own tally
 quiet xargs -P "$(nproc)" -n 1 clang-tidy -p build/release --quiet < <(printf '%s\n' "${units[@]}")

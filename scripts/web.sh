@@ -13,4 +13,4 @@ fi
 scripts/deps.sh web >&2
 cmake --preset web-site >/dev/null
 cmake --build --preset web-site >&2
-exec node web/serve.mjs build/web-site/site "$port"
+exec node platform/web/serve.mjs build/web-site/site "$port"

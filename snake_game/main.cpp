@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "draw.h"
+#include "platform.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
-#include "x_window.h"
 
 static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right == GLUT_KEY_RIGHT &&
                   key_down == GLUT_KEY_DOWN,

@@ -26,9 +26,7 @@ void place_food() {
   // Only the tick thread places food once start-up is over.
   const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
   const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
-  flockfile(stdout);                         // one whole line, even while the other thread writes
-  trace_stream() << "num: " << row << "num_2: " << col << std::endl;
-  funlockfile(stdout);
+  trace_line([&](std::ostream& out) { out << "num: " << row << "num_2: " << col << std::endl; });
   map[row * board_size + col] = 1;  // not tested first: food may land under the snake
 }
 

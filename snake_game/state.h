@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <iosfwd>
 #include <mutex>
 #include <thread>
@@ -75,6 +76,16 @@ extern bool play;                       // the tick loop runs while true; a coll
 // output takes writes again. Called with stdout locked.
 std::ostream& trace_stream();
 
+// Writes one trace line through the standard output stream: `write(out)`
+// puts its parts into `out`. The line is written whole, under stdout's lock,
+// so that a line of the other thread cannot fall between its parts.
+template <typename Write>
+void trace_line(Write write) {
+  flockfile(stdout);
+  write(trace_stream());
+  funlockfile(stdout);
+}
+
 // Places the first food. Called once by start-up.
 void apol();
 
@@ -83,10 +94,12 @@ void apol();
 void apol(int& delay);
 
 // --- The frame view -------------------------------------------------------
-// The GLUT thread never reads the variables above. The tick thread publishes
-// a copy of what a frame draws at the end of each update; the frame takes the
-// latest copy. Three buffers change hands through one atomic, so neither
-// thread ever waits for the other and a frame always sees a whole update.
+// The frame never reads the board, the chain or the score above (on the
+// GLUT thread only steering reads `goal_direction` and `direction`, under
+// steer_mutex). The tick thread publishes a copy of what a frame draws at
+// the end of each update; the frame takes the latest copy. Three buffers
+// change hands through one atomic, so neither thread ever waits for the
+// other and a frame always sees a whole update.
 
 struct board_cell {
   unsigned char row;

@@ -6,22 +6,22 @@
 
 namespace {
 
-struct arrow_key {
-  const char* name;
-  int key;
-  unsigned char code;
-};
-
-constexpr arrow_key arrows[] = {
-    {"GLUT_KEY_LEFT", key_left, dir_left},
-    {"GLUT_KEY_UP", key_up, dir_up},
-    {"GLUT_KEY_RIGHT", key_right, dir_right},
-    {"GLUT_KEY_DOWN", key_down, dir_down},
-};
+// The arrows' trace names, by the direction code they steer towards.
+constexpr const char* arrow_names[] = {"GLUT_KEY_UP", "GLUT_KEY_DOWN", "GLUT_KEY_RIGHT", "GLUT_KEY_LEFT"};
 
 constexpr unsigned char reverse_of[] = {dir_down, dir_up, dir_left, dir_right};
 
 }  // namespace
+
+std::optional<unsigned char> direction_of_key(int key) {
+  switch (key) {
+    case key_up: return dir_up;
+    case key_down: return dir_down;
+    case key_right: return dir_right;
+    case key_left: return dir_left;
+    default: return std::nullopt;
+  }
+}
 
 void TEST(int key, int /*x*/, int /*y*/) {
   unsigned char goal = 0;
@@ -30,13 +30,11 @@ void TEST(int key, int /*x*/, int /*y*/) {
     goal = goal_direction;
   }
   std::printf("goal_direction: %i\n", goal);
-  for (const arrow_key& arrow : arrows) {
-    if (arrow.key == key) {
-      std::printf("%s %d\n", arrow.name, key);
-      const std::lock_guard<spin_mutex> lock(steer_mutex);
-      redirection(goal_direction, arrow.code);
-    }
-  }
+  const std::optional<unsigned char> code = direction_of_key(key);
+  if (!code) return;  // any other special key is only traced
+  std::printf("%s %d\n", arrow_names[*code], key);
+  const std::lock_guard<spin_mutex> lock(steer_mutex);
+  redirection(goal_direction, *code);
 }
 
 void redirection(unsigned char& goal, int code) {

@@ -2,11 +2,17 @@
 // GLUT thread; the move itself happens at the next tick.
 #pragma once
 
+#include <optional>
+
 // GLUT's special-key values for the arrows (start-up checks them against GLUT's header).
 constexpr int key_left = 100;
 constexpr int key_up = 101;
 constexpr int key_right = 102;
 constexpr int key_down = 103;
+
+// The direction code an arrow key steers towards (GLUT_KEY_UP to 0, up, and
+// so on), or none for every other special key. Pure: no trace, no state.
+std::optional<unsigned char> direction_of_key(int key);
 
 // The special-key callback, registered with glutSpecialFunc: traces every
 // special key, and hands an arrow's direction code to redirection(). The

@@ -1,7 +1,5 @@
 #include "tick.h"
 
-#include <sys/prctl.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "platform.h"
 #include "state.h"
 
 void* (*allocate_segment)(std::size_t size) = std::malloc;
@@ -30,11 +29,10 @@ static_assert(sizeof rule == 1 + 31 + 1, "an empty line, then 31 dashes");
 
 // "TEST: " and "ID: " lines: the pointer as the stream prints one (0 for null).
 void trace_link(const char* label, const snaik_tip* link) {
-  flockfile(stdout);  // one whole line, even while the other thread writes
-  trace_stream() << label << static_cast<const void*>(link) << '\n';
-  funlockfile(stdout);
+  trace_line([&](std::ostream& out) { out << label << static_cast<const void*>(link) << '\n'; });
 }
 
+// "snaik: " lines: the head where it stands, col first.
 void trace_head() { std::printf("snaik: x=%i, y=%i\n", snaik.col, snaik.row); }
 
 void move_head(unsigned char code) {
@@ -75,7 +73,7 @@ void grow() {
 void tail(bool& running) {
   const unsigned char hr = snaik.row;
   const unsigned char hc = snaik.col;
-  std::printf("snaik: x=%i, y=%i\n", hc, hr);
+  trace_head();
   unsigned char carry_row = hr;
   unsigned char carry_col = hc;
   int index = 0;
@@ -137,8 +135,7 @@ void sleep_nanoseconds(int nanoseconds) {
 }
 
 void task() {
-  // The kernel's default 50 us timer slack would add itself to every delay.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  prepare_tick_thread();
   while (play) {
     sleep_delay(spid);  // the delay as it stands now: a meal shortens the next one
     tick();

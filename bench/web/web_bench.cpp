@@ -15,6 +15,7 @@
 
 #include "draw.h"
 #include "game_setup.h"
+#include "percentile.h"
 #include "state.h"
 #include "tick.h"
 
@@ -47,13 +48,13 @@ struct period_log {
     ends.push_back(steady::now());
   }
 
-  // The work between one sleep's end and the next one's start, sorted.
+  // The work between one sleep's end and the next one's start.
   std::vector<double> work() const {
     return each_period([this](std::size_t i) { return microseconds(starts[i] - ends[i - 1]); });
   }
 
   // How much longer than its delay each period between successive starts
-  // lasted, sorted.
+  // lasted.
   std::vector<double> overshoots() const {
     return each_period(
         [this](std::size_t i) { return microseconds(starts[i] - starts[i - 1]) - delays[i - 1] / 1000.0; });
@@ -62,28 +63,24 @@ struct period_log {
  private:
   static double microseconds(steady::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-  // `value(i)` for each period i, from sleep i - 1 to sleep i, in microseconds, sorted.
+  // `value(i)` for each period i, from sleep i - 1 to sleep i, in microseconds.
   template <typename Value>
   std::vector<double> each_period(Value value) const {
     std::vector<double> values;
     for (std::size_t i = 1; i < starts.size(); ++i) values.push_back(value(i));
-    std::sort(values.begin(), values.end());
     return values;
   }
 };
 
 void report(const char* what, const period_log& log) {
-  const std::vector<double> late = log.overshoots();
-  const std::vector<double> work = log.work();
+  std::vector<double> late = log.overshoots();
+  std::vector<double> work = log.work();
   if (late.empty()) {
     std::printf("bench: %s no periods\n", what);
     return;
   }
-  const auto at = [](const std::vector<double>& v, double share) {
-    return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
-  };
   std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f work_median_us=%.1f\n", what, late.size(),
-              at(late, 0.5), at(late, 0.9), late.back(), at(work, 0.5));
+              percentile(late, 0.5), percentile(late, 0.9), percentile(late, 1.0), percentile(work, 0.5));
 }
 
 period_log bare;
@@ -121,7 +118,6 @@ void run() {
       line_us.push_back(std::chrono::duration<double, std::micro>(steady::now() - start).count());
     }
   }).join();
-  std::sort(line_us.begin(), line_us.end());
 
   const std::chrono::duration<double> spent = steady::now() - from;
   report("bare_worker", bare);
@@ -130,7 +126,7 @@ void run() {
   const auto drawing_ms = static_cast<double>(drawing_ns.load() - drawing_from) / 1e6;
   std::printf("bench: frames_per_second=%.1f frame_ms=%.2f\n", drawn / spent.count(),
               drawn > 0 ? drawing_ms / drawn : 0.0);
-  std::printf("bench: flushed_line_median_us=%.1f\n", line_us[line_us.size() / 2]);
+  std::printf("bench: flushed_line_median_us=%.1f\n", percentile(line_us, 0.5));
   std::printf("bench: done\n");
 }
 

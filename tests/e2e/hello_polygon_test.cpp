@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "child_process.h"
+#include "programs.h"
 #include "x_session.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 

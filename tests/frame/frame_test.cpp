@@ -33,10 +33,6 @@ class frame : public ::testing::Test {
   void SetUp() override { set_start_game(); }
   void TearDown() override { release_body(); }
 
-  static void add_segment(int row, int col) {
-    append_segment(static_cast<unsigned char>(row), static_cast<unsigned char>(col));
-  }
-
   // Publishes the state, draws one frame and reads the window back.
   void render() {
     publish_view();
@@ -74,9 +70,9 @@ bool grey_near(rgb a, float shade) {
 TEST_F(frame, EveryCellAndGapShowsTheBoard) {
   snaik.row = 7;
   snaik.col = 8;
-  add_segment(7, 7);
-  add_segment(unplaced, unplaced);  // just added: drawn off the window
-  map[0] = 1;                       // (0, 0), bottom left
+  append_segment(7, 7);
+  append_segment(unplaced, unplaced);  // just added: drawn off the window
+  map[0] = 1;                          // (0, 0), bottom left
   map[3 * board_size + 12] = 1;
   map[15 * board_size + 0] = 1;  // top left
   render();
@@ -99,7 +95,7 @@ TEST_F(frame, EveryCellAndGapShowsTheBoard) {
 }
 
 TEST_F(frame, OneSegmentDrawsOnlyTheHeadAndTheScore) {
-  add_segment(unplaced, unplaced);
+  append_segment(unplaced, unplaced);
   render();
   int lit = 0;
   for (int y = 0; y < 760; ++y) {  // below the score digits
@@ -112,7 +108,8 @@ TEST_F(frame, SegmentsHideFoodBeneathThem) {
   snaik.row = 5;
   snaik.col = 5;
   map[5 * board_size + 5] = 1;
-  for (int i = 1; i < 62; ++i) add_segment(8 + i / 16, i % 16);
+  for (int i = 1; i < 62; ++i)
+    append_segment(static_cast<unsigned char>(8 + i / 16), static_cast<unsigned char>(i % 16));
   map[(8 + 61 / 16) * board_size + 61 % 16] = 1;  // under the black sixty-second segment
   render();
   EXPECT_TRUE(is(cell_centre(5, 5), {255, 255, 255})) << "the head over its food";
@@ -123,7 +120,8 @@ TEST_F(frame, SnakeIsShadedFromWhiteTowardsBlack) {
   // Segment n (1 = the head) at row 8 + (n - 1) / 16, col (n - 1) % 16.
   snaik.row = 8;
   snaik.col = 0;
-  for (int i = 1; i < 64; ++i) add_segment(8 + i / 16, i % 16);
+  for (int i = 1; i < 64; ++i)
+    append_segment(static_cast<unsigned char>(8 + i / 16), static_cast<unsigned char>(i % 16));
   render();
   const struct {
     int segment;

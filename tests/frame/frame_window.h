@@ -1,7 +1,7 @@
 // Where the frame tests draw: a window of the platform's own, `side` pixels
 // square, with its GL context current, and the read-back of its pixels.
-// tests/frame/frame_window_x.cpp opens it under the test run's X server;
-// the browser build's tests/web/frame_window.cpp uses the page's canvas.
+// frame_window_desktop.cpp opens it under the test run's X server;
+// the browser build's frame_window_web.cpp uses the page's canvas.
 #pragma once
 
 #include <vector>

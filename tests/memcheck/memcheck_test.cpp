@@ -6,8 +6,12 @@
 
 #include <string>
 
+#include "child_process.h"
+#include "programs.h"
 #include "trace_check.h"
 #include "x_session.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 

@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "programs.h"
 #include "trace_check.h"
 #include "x_session.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 

@@ -18,6 +18,6 @@ snaik_tip* append_segment(unsigned char row, unsigned char col);
 
 // A snake of `segments` cells laid back and forth over the rows from row 0
 // (left to right, then right to left), its head at the far end and heading
-// on along its row; one food at `food_cell`, the score given, the game
+// on along its row; one food at `food_cell`, `points` as the score, the game
 // running. Frees any body first.
-void set_long_game(int segments, int score, int food_cell = board_cells - 1);
+void set_long_game(int segments, int points, int food_cell = board_cells - 1);

@@ -76,8 +76,6 @@ void game_test::TearDown() {
   sleep_delay = sleep_nanoseconds;
 }
 
-snaik_tip* game_test::add_segment(unsigned char row, unsigned char col) { return append_segment(row, col); }
-
 std::vector<std::pair<int, int>> game_test::cells() {
   std::vector<std::pair<int, int>> result;
   for (const snaik_tip* p = &snaik; p != nullptr; p = p->next) result.emplace_back(p->row, p->col);

@@ -41,9 +41,6 @@ class game_test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Appends a heap segment at (row, col) after the last one.
-  snaik_tip* add_segment(unsigned char row, unsigned char col);
-
   // The chain's cells, head first.
   static std::vector<std::pair<int, int>> cells();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "game_setup.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ TEST_F(game_test, DelayNeverGrowsAndReachesZeroAtThe211thFood) {
 }
 
 TEST_F(game_test, ViewShowsTheLatestPublishedState) {
-  add_segment(2, 1);
-  add_segment(unplaced, unplaced);
+  append_segment(2, 1);
+  append_segment(unplaced, unplaced);
   map[5 * board_size + 7] = 1;
   score = 300;
   publish_view();

@@ -1,4 +1,5 @@
 // The steering rule and the special-key trace.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,21 @@ namespace {
 
 constexpr int key_f1 = 1;
 constexpr int key_page_up = 104;
+
+// direction_of_key() alone: the four arrows and nothing else, and no trace.
+TEST_F(game_test, OnlyTheArrowKeysHaveADirection) {
+  capture.start();
+  for (int key = -1; key <= 200; ++key) {
+    std::optional<unsigned char> expected;
+    if (key == key_up) expected = dir_up;
+    if (key == key_down) expected = dir_down;
+    if (key == key_right) expected = dir_right;
+    if (key == key_left) expected = dir_left;
+    EXPECT_EQ(direction_of_key(key), expected) << "key " << key;
+  }
+  EXPECT_EQ(capture.finish(), "");
+  EXPECT_EQ(goal_direction, dir_up);
+}
 
 // redirection() alone: refused exactly when the code reverses `direction`.
 TEST_F(game_test, RuleRefusesOnlyTheReverseOfTheLatestMove) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "game_setup.h"
 #include "tick.h"
 
 namespace {
@@ -25,8 +26,8 @@ TEST_F(game_test, TraceOfAOneSegmentTick) {
 
 TEST_F(game_test, TraceOfATickWithABody) {
   snaik.row = 5;
-  const snaik_tip* first = add_segment(4, 2);
-  const snaik_tip* second = add_segment(3, 2);
+  const snaik_tip* first = append_segment(4, 2);
+  const snaik_tip* second = append_segment(3, 2);
   steer(dir_right);
   // Each "tail" line shows the segment in front of the one being moved, with
   // the cell it has just received; the head's is its cell before the move.
@@ -76,10 +77,10 @@ TEST_F(game_test, LatchTakesTheGoalAndMovesByIt) {
 
 TEST_F(game_test, FiveSegmentsTurningFourTimesHitTheirLastSegment) {
   snaik.row = 5;
-  add_segment(4, 2);
-  add_segment(3, 2);
-  add_segment(2, 2);
-  add_segment(1, 2);
+  append_segment(4, 2);
+  append_segment(3, 2);
+  append_segment(2, 2);
+  append_segment(1, 2);
   for (unsigned char code : {dir_up, dir_right, dir_down, dir_left}) {
     goal_direction = code;
     traced_tick();
@@ -109,10 +110,10 @@ TEST_F(game_test, FiveSegmentsTurningFourTimesHitTheirLastSegment) {
 
 TEST_F(game_test, CollisionInTheMiddleStillShiftsTheRest) {
   // Head at (2, 2) standing on body segment 1, with two more behind it.
-  add_segment(2, 3);
-  add_segment(2, 2);
-  add_segment(3, 2);
-  add_segment(4, 2);
+  append_segment(2, 3);
+  append_segment(2, 2);
+  append_segment(3, 2);
+  append_segment(4, 2);
   const std::string trace = traced_tick();
   EXPECT_NE(trace.find("segment x: 2 y: 2 ID: 1\nhead x: 2 y: 2\n"), std::string::npos) << trace;
   EXPECT_EQ(count_of(trace, "GAME OWER!!!\n"), 7U) << "one collision block only";
@@ -121,9 +122,9 @@ TEST_F(game_test, CollisionInTheMiddleStillShiftsTheRest) {
 }
 
 TEST_F(game_test, FewerThanFiveSegmentsNeverCollide) {
-  add_segment(2, 1);
-  add_segment(2, 0);
-  add_segment(2, 15);
+  append_segment(2, 1);
+  append_segment(2, 0);
+  append_segment(2, 15);
   const unsigned char turns[] = {dir_up, dir_right, dir_down, dir_left, dir_up, dir_right, dir_down, dir_left};
   for (unsigned char code : turns) {
     goal_direction = code;
@@ -133,8 +134,8 @@ TEST_F(game_test, FewerThanFiveSegmentsNeverCollide) {
 }
 
 TEST_F(game_test, SixteenSegmentsRunStraightForEver) {
-  for (int row = 1; row >= 0; --row) add_segment(static_cast<unsigned char>(row), 2);
-  for (int row = 15; row >= 3; --row) add_segment(static_cast<unsigned char>(row), 2);
+  for (int row = 1; row >= 0; --row) append_segment(static_cast<unsigned char>(row), 2);
+  for (int row = 15; row >= 3; --row) append_segment(static_cast<unsigned char>(row), 2);
   ASSERT_EQ(cells().size(), 16U);
   for (int t = 0; t < 100; ++t) {
     traced_tick();
@@ -162,9 +163,9 @@ TEST_F(game_test, EatingScoresSpeedsUpAndGrowsAnUnplacedSegment) {
 
 TEST_F(game_test, FoodUnderTheBodyIsEatenWhenTheHeadEnters) {
   snaik.row = 3;
-  add_segment(3, 3);
-  add_segment(2, 3);
-  add_segment(2, 2);  // lies on the food
+  append_segment(3, 3);
+  append_segment(2, 3);
+  append_segment(2, 2);  // lies on the food
   map[2 * board_size + 2] = 1;
   steer(dir_down);
   traced_tick();
@@ -173,8 +174,8 @@ TEST_F(game_test, FoodUnderTheBodyIsEatenWhenTheHeadEnters) {
 }
 
 TEST_F(game_test, EatingInTheEndingTickLeavesTheNewSegmentUnplaced) {
-  add_segment(2, 3);
-  add_segment(2, 2);  // the head stands on it: this tick ends the game
+  append_segment(2, 3);
+  append_segment(2, 2);  // the head stands on it: this tick ends the game
   map[3 * board_size + 2] = 1;
   traced_tick();
   EXPECT_FALSE(play);
@@ -182,7 +183,7 @@ TEST_F(game_test, EatingInTheEndingTickLeavesTheNewSegmentUnplaced) {
 }
 
 TEST_F(game_test, GrowthWithoutMemoryKeepsTheChain) {
-  add_segment(1, 2);
+  append_segment(1, 2);
   allocate_segment = [](std::size_t) -> void* { return nullptr; };
   map[3 * board_size + 2] = 1;
   traced_tick();
@@ -194,7 +195,7 @@ TEST_F(game_test, GrowthWithoutMemoryKeepsTheChain) {
 }
 
 TEST_F(game_test, TickPublishesItsUpdateToTheFrameView) {
-  add_segment(1, 2);
+  append_segment(1, 2);
   map[3 * board_size + 2] = 1;
   traced_tick();
   const frame_view& view = take_view();
@@ -208,10 +209,10 @@ TEST_F(game_test, TickPublishesItsUpdateToTheFrameView) {
 
 TEST_F(game_test, TaskReturnsAfterTheTickThatEndsTheGame) {
   spid = 0;
-  add_segment(2, 3);
-  add_segment(3, 3);
-  add_segment(3, 2);
-  add_segment(2, 2);
+  append_segment(2, 3);
+  append_segment(3, 3);
+  append_segment(3, 2);
+  append_segment(2, 2);
   capture.start();
   task();
   const std::string trace = capture.finish();

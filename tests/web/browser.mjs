@@ -1,5 +1,5 @@
 // Support for the tests of the browser build: the pages served on a free
-// loopback port by web/serve.mjs, and headless Chromium driven through
+// loopback port by platform/web/serve.mjs, and headless Chromium driven through
 // puppeteer-core. Every wait is for a condition, with a deadline.
 import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -14,7 +14,7 @@ export const sourceDir = join(here, '..', '..');
 // The built pages: SNAKE_WEB_SITE, set by the build's test rules.
 export const siteDir = process.env.SNAKE_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
 // The test programs' pages, and the trace checker for Node.
-export const testSiteDir = process.env.SNAKE_WEB_TEST_SITE ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'site');
+export const testSiteDir = process.env.SNAKE_WEB_TEST_SITE ?? join(sourceDir, 'build', 'web', 'tests', 'site');
 export const traceReplay = process.env.TRACE_REPLAY ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'trace_replay.js');
 const foodTimeTool = process.env.FOOD_TIME ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'food_time.js');
 
@@ -39,9 +39,9 @@ function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium, or set CHROMIUM');
 }
 
-// Starts web/serve.mjs on a free port; resolves to {url, stop}.
+// Starts platform/web/serve.mjs on a free port; resolves to {url, stop}.
 export function serve({isolated = true, site = siteDir} = {}) {
-  const args = [join(sourceDir, 'web', 'serve.mjs'), site, '0'];
+  const args = [join(sourceDir, 'platform', 'web', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
   const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {

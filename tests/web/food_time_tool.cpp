@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   }
   for (long seconds = 1800000000;; ++seconds) {
     std::srand(static_cast<unsigned>(seconds));
-    const int drawn_row = std::rand() % 16;
-    const int drawn_col = std::rand() % 16;
+    const int drawn_row = std::rand() % 16;  // NOLINT(concurrency-mt-unsafe): one thread
+    const int drawn_col = std::rand() % 16;  // NOLINT(concurrency-mt-unsafe)
     if (drawn_row == row && drawn_col == col) {
       std::printf("%ld\n", seconds);
       return 0;

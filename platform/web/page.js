@@ -75,7 +75,7 @@
     },
     onRuntimeInitialized: function () { requestAnimationFrame(flushOutput); },
   };
-  // The program's standard output is buffered (web/output.cpp): empty it
+  // The program's standard output is buffered (output.cpp): empty it
   // into print() once a frame.
   function flushOutput() {
     if (stopped) return;

@@ -41,7 +41,7 @@
 #ifdef SNAKE_ASAN
 
 // A definition in the executable comes before libc's for every library the
-// program loads (the link exports it: see sanitize/CMakeLists.txt).
+// program loads (the link exports it: see platform/desktop/CMakeLists.txt).
 SNAKE_HOOK int dlclose(void* /*handle*/) { return 0; }
 
 SNAKE_HOOK const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -1,9 +1,11 @@
-#include "x_window.h"
-
+// The desktop's window class (X11): WM_CLASS, which freeglut leaves unset.
+// See platform.h.
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
 #include <string>
+
+#include "platform.h"
 
 void set_window_class(const char* name) {
   // freeglut renders into the X window itself, so the current GLX drawable

@@ -1,0 +1,20 @@
+#include "redirected_stdout.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+redirected_stdout::redirected_stdout(int fd) {
+  std::cout.flush();
+  std::fflush(stdout);
+  saved_ = dup(1);
+  dup2(fd, 1);
+}
+
+redirected_stdout::~redirected_stdout() {
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(saved_, 1);
+  close(saved_);
+}

@@ -1,0 +1,19 @@
+// What the game asks of the platform it runs on, beyond GL and GLUT
+// themselves (<GL/freeglut.h>), which every platform supplies too. Each
+// platform answers in files of its own, and the game includes nothing of
+// theirs:
+//   platform/desktop/  X11 and Linux: desktop_window.cpp, desktop_thread.cpp
+//   platform/web/      a browser tab: web_platform.cpp, where the GL layer
+//                      and the buffering of standard output live as well
+#pragma once
+
+// Gives the game's window the desktop class `name`, by which a desktop shell
+// ties the window to its launcher and icon (a desktop entry's
+// StartupWMClass). Called by start-up on the main thread, right after the
+// window is created, with its GL context current.
+void set_window_class(const char* name);
+
+// Readies the calling thread for the tick's sleeps, so that each wakes as
+// close to its deadline as the platform allows. Called by the tick thread
+// first, before its first sleep.
+void prepare_tick_thread();

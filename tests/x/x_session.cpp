@@ -1,0 +1,214 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));  // NOLINT(concurrency-mt-unsafe)
+}
+
+}  // namespace
+
+// --- xvfb_server ---------------------------------------------------------
+
+xvfb_server::xvfb_server() {
+  int fds[2];
+  if (pipe(fds) != 0) fail("pipe");
+  pid_ = fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) {
+    close(fds[0]);
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, 0);
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+    const std::string fd_text = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  }
+  const std::string name = ":" + number;
+  // Before any test starts a thread.
+  setenv("DISPLAY", name.c_str(), 1);       // NOLINT(concurrency-mt-unsafe)
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // NOLINT(concurrency-mt-unsafe)
+}
+
+xvfb_server::~xvfb_server() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+// --- x_client ------------------------------------------------------------
+
+x_client::x_client() : display_(XOpenDisplay(nullptr)) {
+  if (display_ == nullptr) throw std::runtime_error("cannot open the test display");
+}
+
+x_client::~x_client() { XCloseDisplay(display_); }
+
+std::string x_client::window_title(Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display_, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+std::optional<Window> x_client::wait_for_window(const std::string& title, std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  do {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) != 0) {
+      for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            window_title(children[i]) == title) {
+          found = children[i];
+        }
+      }
+      if (children != nullptr) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(20ms);
+  } while (clock_type::now() < deadline);
+  return std::nullopt;
+}
+
+x_client::geometry x_client::window_geometry(Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void x_client::press_key(Window window, const char* keysym, const std::vector<const char*>& modifiers) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  auto code = [this](const char* name) { return XKeysymToKeycode(display_, XStringToKeysym(name)); };
+  for (const char* m : modifiers) XTestFakeKeyEvent(display_, code(m), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code(keysym), True, CurrentTime);
+  XTestFakeKeyEvent(display_, code(keysym), False, CurrentTime);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+    XTestFakeKeyEvent(display_, code(*m), False, CurrentTime);
+  XSync(display_, False);
+}
+
+void x_client::press_keys(Window window, const std::vector<const char*>& keysyms) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  for (const char* name : keysyms) {
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
+void x_client::close_window(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+namespace {
+
+int host_byte_order() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1 ? LSBFirst : MSBFirst;
+}
+
+}  // namespace
+
+x_client::image x_client::capture(Window window) {
+  const geometry g = window_geometry(window);
+  XImage* raw = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
+                          AllPlanes, ZPixmap);
+  image result;
+  if (raw == nullptr) return result;
+  result.width = g.width;
+  result.height = g.height;
+  result.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
+  std::uint32_t* out = result.pixels.data();
+  if (raw->bits_per_pixel == 32 && raw->byte_order == host_byte_order() && raw->red_mask == 0xFF0000 &&
+      raw->green_mask == 0xFF00 && raw->blue_mask == 0xFF) {
+    // Xvfb's 24-bit screens: the rows are the pixels as held here, but for
+    // the unused top byte. Copied whole, which is fast even under the
+    // sanitizers.
+    for (int y = 0; y < g.height; ++y, out += g.width) {
+      std::memcpy(out, raw->data + static_cast<std::ptrdiff_t>(y) * raw->bytes_per_line,
+                  sizeof(std::uint32_t) * static_cast<std::size_t>(g.width));
+      for (int x = 0; x < g.width; ++x) out[x] &= 0xFFFFFF;
+    }
+  } else {
+    auto eight_bits = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<std::uint32_t>((pixel >> shift) & mask & 0xFF);
+    };
+    for (int y = 0; y < g.height; ++y) {
+      for (int x = 0; x < g.width; ++x) {
+        const unsigned long p = XGetPixel(raw, x, y);
+        *out++ =
+            eight_bits(p, raw->red_mask) << 16 | eight_bits(p, raw->green_mask) << 8 | eight_bits(p, raw->blue_mask);
+      }
+    }
+  }
+  XDestroyImage(raw);
+  return result;
+}
+
+std::optional<x_client::image> x_client::wait_for_frame(Window window, const std::function<bool(const image&)>& shows,
+                                                        std::chrono::milliseconds limit) {
+  const auto deadline = clock_type::now() + limit;
+  do {
+    image shot = capture(window);
+    if (shot.width > 0 && shows(shot)) return shot;
+  } while (clock_type::now() < deadline);
+  return std::nullopt;
+}

@@ -1,0 +1,86 @@
+// Test support for the real programs in a real X server: an Xvfb server
+// started for the test run, and the window operations a player or a window
+// manager performs.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An Xvfb server on a display number it picks itself; DISPLAY points at it
+// while the object lives.
+class xvfb_server {
+ public:
+  xvfb_server();
+  ~xvfb_server();
+  xvfb_server(const xvfb_server&) = delete;
+  xvfb_server& operator=(const xvfb_server&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A connection to the test server and the operations on one top-level window.
+class x_client {
+ public:
+  x_client();
+  ~x_client();
+  x_client(const x_client&) = delete;
+  x_client& operator=(const x_client&) = delete;
+
+  Display* display() const { return display_; }
+
+  // The mapped top-level window titled `title`, once it exists.
+  std::optional<Window> wait_for_window(const std::string& title,
+                                        std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+  struct geometry {
+    int x, y, width, height;
+  };
+  geometry window_geometry(Window window);
+  std::string window_title(Window window);
+
+  // Presses and releases a key through XTEST after focusing the window;
+  // `modifiers` are pressed around it.
+  void press_key(Window window, const char* keysym, const std::vector<const char*>& modifiers = {});
+
+  // Presses and releases each key in turn, as fast as the server takes them.
+  void press_keys(Window window, const std::vector<const char*>& keysyms);
+
+  // Asks the window to close as a window manager does: WM_DELETE_WINDOW.
+  void close_window(Window window);
+
+  struct rgb {
+    int r, g, b;
+    bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+  };
+  // The window's pixels, row 0 at the top, each held as 0xRRGGBB.
+  struct image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    rgb at(int x, int y) const {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+      return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+  };
+  image capture(Window window);
+
+  // Captures the window until `shows` holds for its picture; the last
+  // picture, or nullopt if time runs out first.
+  std::optional<image> wait_for_frame(Window window, const std::function<bool(const image&)>& shows,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// Work that needs the test run's server and must end before it stops, such
+// as closing a window this test program opened itself; run at the end of the
+// run, latest registered first.
+void before_server_stops(std::function<void()> action);
