@@ -2,10 +2,16 @@
 // themselves (<GL/freeglut.h>), which every platform supplies too. Each
 // platform answers in files of its own, and the game includes nothing of
 // theirs:
-//   platform/desktop/  X11 and Linux: desktop_window.cpp, desktop_thread.cpp
+//   platform/desktop/  Linux and X11: desktop_system.cpp, desktop_window.cpp
 //   platform/web/      a browser tab: web_platform.cpp, where the GL layer
 //                      and the buffering of standard output live as well
 #pragma once
+
+// Makes sure that standard input, output and error lead somewhere, so that
+// no file the program opens later (a display connection, say) takes the
+// place of one the caller left closed, and the trace cannot be written into
+// it. Called by start-up first, before anything is written or opened.
+void hold_standard_streams();
 
 // Gives the game's window the desktop class `name`, by which a desktop shell
 // ties the window to its launcher and icon (a desktop entry's

@@ -1,8 +1,6 @@
 // snake_game: start-up. Sets up the state, opens the window, starts the tick
 // thread and hands the main thread to GLUT for good.
 #include <GL/freeglut.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -17,27 +15,8 @@ static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right ==
                   key_down == GLUT_KEY_DOWN,
               "steering's key values are GLUT's");
 
-namespace {
-
-// A descriptor 0, 1 or 2 that the caller left closed would be taken by the
-// next open, such as the X connection, and the trace would be written into
-// it. Park each closed one on /dev/null first.
-void hold_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1) {
-      const int null_fd = open("/dev/null", O_RDWR);
-      if (null_fd != -1 && null_fd != fd) {
-        dup2(null_fd, fd);
-        close(null_fd);
-      }
-    }
-  }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  hold_standard_descriptors();
+  hold_standard_streams();
 
   snaik.row = 2;
   snaik.col = 2;
