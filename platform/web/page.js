@@ -42,24 +42,46 @@
     return getContext.call(this, type, attributes);
   };
 
-  // Lines are kept in order, the oldest dropped past `keptLines`, and the
-  // element is updated once a frame.
-  const lines = [];
-  let shown = true;
-  function show() {
-    shown = true;
-    if (trace) {
-      trace.textContent = lines.join('\n');
-      trace.scrollTop = trace.scrollHeight;
+  // The trace panel. Each frame appends the lines printed since the last
+  // one, as one text node, and drops the oldest past `keptLines`; it follows
+  // the end only while the player has not scrolled up.
+  const pending = [];
+  const chunks = [];  // the panel's text nodes, oldest first: {node, count}
+  let shownLines = 0;
+  let scheduled = false;
+  function showTrace() {
+    scheduled = false;
+    const following = trace.scrollTop + trace.clientHeight >= trace.scrollHeight - 4;
+    const node = document.createTextNode(pending.join('\n') + '\n');
+    trace.appendChild(node);
+    chunks.push({node, count: pending.length});
+    shownLines += pending.length;
+    pending.length = 0;
+    while (shownLines > keptLines) {
+      const oldest = chunks[0];
+      const excess = shownLines - keptLines;
+      if (oldest.count <= excess) {
+        oldest.node.remove();
+        chunks.shift();
+        shownLines -= oldest.count;
+      } else {
+        let cut = 0;
+        for (let i = 0; i < excess; ++i) cut = oldest.node.data.indexOf('\n', cut) + 1;
+        oldest.node.deleteData(0, cut);
+        oldest.count -= excess;
+        shownLines -= excess;
+      }
     }
+    if (following) trace.scrollTop = trace.scrollHeight;
   }
   function print(line) {
     console.log(line);
-    lines.push(line);
-    if (lines.length > keptLines) lines.splice(0, lines.length - keptLines);
-    if (shown) {
-      shown = false;
-      requestAnimationFrame(show);
+    if (!trace) return;
+    pending.push(line);
+    if (pending.length > keptLines) pending.splice(0, pending.length - keptLines);
+    if (!scheduled) {
+      scheduled = true;
+      requestAnimationFrame(showTrace);
     }
   }
 

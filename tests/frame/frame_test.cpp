@@ -196,6 +196,41 @@ TEST_P(score_digits, DrawnRightToLeftFromTheUnitsAtTheTopRight) {
   }
 }
 
+// The bars' width, measured across the middle of each bar of the units
+// digit: GL's wide line of width 2 on a pixel boundary covers exactly two
+// pixels, with black on both sides. The top bar lies on the window's top
+// edge, so only its lower half shows: one pixel, black below it.
+TEST_F(frame, ScoreBarsAreTwoPixelsWideWithBlackBesideThem) {
+  score = 8;  // every bar lit
+  render();
+  // Runs of green across a bar: `along` steps across it from `from`, which
+  // lies inside the bar; the run's first and last pixel, as GL counts.
+  struct bar_cut {
+    char bar;
+    int x, y;          // a point in the middle of the bar
+    int dx, dy;        // the step across it
+    int first, last;   // where the green run starts and ends along that step
+  };
+  const bar_cut cuts[] = {
+      {'a', 784, 799, 0, 1, 799, 799},  // on the top edge
+      {'b', 792, 792, 1, 0, 791, 792}, {'c', 792, 776, 1, 0, 791, 792}, {'d', 784, 768, 0, 1, 767, 768},
+      {'e', 776, 776, 1, 0, 775, 776}, {'f', 776, 792, 1, 0, 775, 776}, {'g', 784, 784, 0, 1, 783, 784},
+  };
+  for (const bar_cut& c : cuts) {
+    auto coordinate = [&](int k) { return c.dx != 0 ? c.x + k * c.dx : c.y + k * c.dy; };
+    auto pixel = [&](int k) { return at(c.x + k * c.dx, c.y + k * c.dy); };
+    ASSERT_TRUE(is(pixel(0), green)) << "bar " << c.bar << " at its middle";
+    int low = 0;
+    while (coordinate(low - 1) >= 0 && same(pixel(low - 1), green)) --low;
+    int high = 0;
+    while (coordinate(high + 1) < side && same(pixel(high + 1), green)) ++high;
+    EXPECT_EQ(coordinate(low), c.first) << "bar " << c.bar;
+    EXPECT_EQ(coordinate(high), c.last) << "bar " << c.bar;
+    EXPECT_TRUE(is(pixel(low - 1), black)) << "bar " << c.bar << ", before it";
+    if (coordinate(high + 1) < side) EXPECT_TRUE(is(pixel(high + 1), black)) << "bar " << c.bar << ", after it";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scores, score_digits, ::testing::Values(0, 100, 12345, 67890, 25600));
 
 }  // namespace

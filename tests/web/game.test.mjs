@@ -162,6 +162,50 @@ describe('the game with the real clock', () => {
   });
 });
 
+describe('the trace panel', () => {
+  let page;
+  before(async () => {
+    page = await open(browser, server.url);
+  });
+  after(async () => page?.close());
+
+  const panel = () => page.$eval('#trace', (element) => {
+    const text = element.textContent;
+    return {lines: text.endsWith('\n') ? text.slice(0, -1).split('\n') : text.split('\n'),
+            scrollTop: element.scrollTop, end: element.scrollHeight - element.clientHeight};
+  });
+
+  test('follows the end while the player has not scrolled up, and stays where the player scrolled', async () => {
+    await until(async () => (await panel()).end > 0, 20000, 'a panel taller than its box');
+    const {at} = await traceUntil(page, 'SAS ');
+    await until(async () => {
+      const shown = await panel();
+      return shown.scrollTop >= shown.end - 4;
+    }, 5000, 'the panel at its end');
+    await page.$eval('#trace', (element) => { element.scrollTop = 0; });
+    await traceUntil(page, 'SAS ', at + 1);
+    await until(async () => (await panel()).lines.length > 0, 5000, 'lines');
+    assert.equal((await panel()).scrollTop, 0, 'scrolled up, the panel stays put');
+  });
+
+  test('holds exactly the last 3000 lines printed', async () => {
+    // Right after a tick, so that no line of the game's comes before the
+    // next frame; pushed through the page's own print path.
+    const {at} = await traceUntil(page, 'SAS ');
+    await traceUntil(page, 'SAS ', at + 1);
+    await page.evaluate(() => {
+      for (let i = 0; i < 5000; ++i) window.Module.print(`pushed ${i}`);
+    });
+    const shown = await until(async () => {
+      const now = await panel();
+      return now.lines.includes('pushed 4999') ? now : null;
+    }, 5000, 'the pushed lines in the panel');
+    assert.equal(shown.lines.length, 3000);
+    assert.equal(shown.lines[0], 'pushed 2000');
+    assert.equal(shown.lines.at(-1), 'pushed 4999');
+  });
+});
+
 // The first foods where the first ticks differ or show differently: on the
 // start path (eaten by the first tick), under the start, beside the first
 // turn (either way), under the score's digits, and the corners.
