@@ -15,8 +15,16 @@
 // Everything else of GL 1.x is left out. Primitives are collected between
 // clears and drawn together when the frame is flushed (glFlush, glFinish, or
 // the next glClear). The context is the one glutCreateWindow made current.
-#include <GL/gl.h>
+//
+// As GLUT's default reshape does on the desktop, each frame is drawn over the
+// whole drawing buffer, whatever size the page gives it; line widths are in
+// the canvas's CSS pixels, so a 2-pixel line is 4 device pixels wide at a
+// device pixel ratio of 2. While the context is lost nothing is drawn, and
+// once the page says it is restored (snake_gl_restored) the shader and the
+// buffer are made again.
+#include <GL/freeglut.h>
 #include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -30,6 +38,7 @@ extern "C" {
 void emscripten_glClear(GLbitfield mask);
 void emscripten_glFlush();
 void emscripten_glFinish();
+void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
 }
 
 namespace {
@@ -57,6 +66,9 @@ struct state {
   GLuint buffer = 0;
   GLint position = -1;
   GLint colour_in = -1;
+  int viewport_width = 0;  // the viewport last set, 0 before the first frame
+  int viewport_height = 0;
+  float pixels_per_css_pixel = 1;  // the buffer's width over the canvas's CSS width
 };
 
 state& gl() {
@@ -94,8 +106,17 @@ void set_up(state& s) {
   glGenBuffers(1, &s.buffer);
 }
 
+bool context_lost() {
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  return context == 0 || emscripten_is_webgl_context_lost(context);
+}
+
 void draw_pending(state& s) {
   if (s.triangles.empty()) return;
+  if (context_lost()) {
+    s.triangles.clear();
+    return;
+  }
   set_up(s);
   glUseProgram(s.program);
   glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
@@ -111,11 +132,26 @@ void draw_pending(state& s) {
   s.triangles.clear();
 }
 
-// The drawing buffer's size in pixels, for line widths.
-void buffer_size(int& width, int& height) {
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
-  if (context == 0 || emscripten_webgl_get_drawing_buffer_size(context, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) {
-    width = height = 1;
+
+// At the start of each frame: the viewport over the whole drawing buffer,
+// and how many of its pixels make one CSS pixel.
+void fit_viewport(state& s) {
+  int width = 0;
+  int height = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+  if (context == 0 || emscripten_webgl_get_drawing_buffer_size(context, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+      width <= 0 || height <= 0) {
+    return;
+  }
+  if (width != s.viewport_width || height != s.viewport_height) {
+    emscripten_glViewport(0, 0, width, height);
+    s.viewport_width = width;
+    s.viewport_height = height;
+    double css_width = 0;
+    double css_height = 0;
+    const bool measured =
+        emscripten_get_element_css_size("#canvas", &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS && css_width > 0;
+    s.pixels_per_css_pixel = measured ? static_cast<float>(width / css_width) : 1.0F;
   }
 }
 
@@ -127,12 +163,12 @@ void add_polygon(state& s) {
   }
 }
 
-// A line `line_width` pixels across, as GL draws a wide line: widened across
-// its minor axis, and not lengthened. Each point keeps its own colour.
+// A line `line_width` CSS pixels across, as GL draws a wide line: widened
+// across its minor axis, and not lengthened. Each point keeps its own colour.
 void add_lines(state& s) {
-  int width = 1;
-  int height = 1;
-  buffer_size(width, height);
+  const int width = std::max(s.viewport_width, 1);
+  const int height = std::max(s.viewport_height, 1);
+  const float across = s.line_width * s.pixels_per_css_pixel;  // in the buffer's pixels
   for (std::size_t i = 1; i < s.primitive.size(); i += 2) {
     const vertex& a = s.primitive[i - 1];
     const vertex& b = s.primitive[i];
@@ -141,9 +177,9 @@ void add_lines(state& s) {
     float ox = 0;
     float oy = 0;
     if (std::abs(dx) >= std::abs(dy)) {
-      oy = s.line_width / static_cast<float>(height);  // half the width, in clip units (2 across the buffer)
+      oy = across / static_cast<float>(height);  // half the width, in clip units (2 across the buffer)
     } else {
-      ox = s.line_width / static_cast<float>(width);
+      ox = across / static_cast<float>(width);
     }
     const vertex corners[4] = {{a.x - ox, a.y - oy, a.r, a.g, a.b},
                                {a.x + ox, a.y + oy, a.r, a.g, a.b},
@@ -166,7 +202,9 @@ void add_vertex(GLfloat x, GLfloat y) {
 extern "C" {
 
 void glClear(GLbitfield mask) {
-  draw_pending(gl());
+  state& s = gl();
+  draw_pending(s);
+  fit_viewport(s);
   emscripten_glClear(mask);
 }
 
@@ -217,5 +255,21 @@ void glScalef(GLfloat x, GLfloat y, GLfloat /*z*/) {
 }
 
 void glLineWidth(GLfloat width) { gl().line_width = width; }
+
+// Called by the page (page.js). The canvas's drawing buffer has a new size:
+// the program draws a new frame, as GLUT asks a desktop program to when its
+// window is resized.
+EMSCRIPTEN_KEEPALIVE void snake_canvas_resized() { glutPostRedisplay(); }
+
+// The lost context is back, with none of what the program had made in it:
+// the shader, the buffer and the viewport are made again by the next frame.
+EMSCRIPTEN_KEEPALIVE void snake_gl_restored() {
+  state& s = gl();
+  s.program = 0;
+  s.buffer = 0;
+  s.viewport_width = 0;
+  s.viewport_height = 0;
+  glutPostRedisplay();
+}
 
 }  // extern "C"

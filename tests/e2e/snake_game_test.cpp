@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <random>
 #include <regex>
 #include <string>
@@ -211,6 +214,72 @@ TEST_F(running_game, EverySpecialKeyIsTracedAndOnlyArrowsSteer) {
   EXPECT_EQ(static_cast<std::size_t>(replay.goal_lines), expected_goal_lines) << game.out();
   EXPECT_EQ(replay.arrows, expected_arrows) << game.out();
   EXPECT_TRUE(replay.faults.empty()) << replay.faults.front() << "\n" << game.out();
+  close_and_expect_clean_exit();
+}
+
+// One row of the key table both builds are tested against
+// (tests/support/special_keys.tsv).
+struct key_row {
+  std::string name;
+  std::string keysym;
+  std::vector<std::string> lines;  // "goal_direction: D" with the goal left out
+};
+
+std::vector<key_row> key_table() {
+  std::ifstream in(SPECIAL_KEYS_PATH);
+  std::vector<key_row> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string field; std::getline(cells, field, '\t');) fields.push_back(field);
+    if (fields.size() != 4) continue;
+    key_row row{fields[0], fields[1], {}};
+    std::stringstream written(fields[3]);
+    for (std::string part; std::getline(written, part, '|');) {
+      if (part == "goal") row.lines.emplace_back("goal_direction: D");
+      if (part != "goal" && part != "-") row.lines.push_back(part);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The key lines of a trace, in order, with each goal left out.
+std::vector<std::string> key_lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::stringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("goal_direction: ", 0) == 0) lines.emplace_back("goal_direction: D");
+    if (line.rfind("GLUT_KEY_", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(running_game, EveryKeyOfTheKeyTableWritesItsLines) {
+  // After each key F1, whose one line shows that every line of the key
+  // before it has been written (one thread writes them all, in order).
+  const std::vector<key_row> table = key_table();
+  ASSERT_GE(table.size(), 30U) << SPECIAL_KEYS_PATH;
+  std::vector<std::string> expected;
+  std::vector<std::string> pressed;  // which key each expected line belongs to
+  for (const key_row& row : table) {
+    x.press_key(window, row.keysym.c_str());
+    x.press_key(window, "F1");
+    for (const std::string& line : row.lines) {
+      expected.push_back(line);
+      pressed.push_back(row.name);
+    }
+    expected.emplace_back("goal_direction: D");
+    pressed.emplace_back("F1 after " + row.name);
+  }
+  const auto goals = static_cast<std::size_t>(std::count(expected.begin(), expected.end(), "goal_direction: D"));
+  ASSERT_TRUE(game.wait_for_count("goal_direction: ", goals, 60s)) << game.out();
+  const std::vector<std::string> seen = key_lines(game.out());
+  for (std::size_t i = 0; i < std::max(seen.size(), expected.size()); ++i) {
+    ASSERT_EQ(i < seen.size() ? seen[i] : "(nothing)", i < expected.size() ? expected[i] : "(nothing)")
+        << "line " << i << " of the keys, for " << (i < pressed.size() ? pressed[i] : "no key");
+  }
   close_and_expect_clean_exit();
 }
 

@@ -65,7 +65,7 @@ export async function launch() {
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-    '--force-device-scale-factor=1', '--force-color-profile=srgb',
+    '--force-color-profile=srgb',
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -83,15 +83,23 @@ export async function launch() {
 
 // A page whose console.log lines are kept, in order, in `page.lines`, and
 // its errors (console.error, uncaught exceptions) in `page.errors`.
-// firstFood: [row, col] fixes the page's clock (Date.now) before any script
-// runs, so that the game's first food lands there. The tick's worker keeps
-// the real clock, so later foods land where it draws them.
+// firstFood: [row, col] fixes the clock (Date.now) of the page and of every
+// worker it starts, before any of their scripts runs, so that the game's
+// first food lands there, and every later food too.
 export async function open(browser, url, {viewport, firstFood} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   if (firstFood) {
     const now = foodTime(...firstFood) * 1000;
-    await page.evaluateOnNewDocument((fixed) => { Date.now = () => fixed; }, now);
+    await page.evaluateOnNewDocument((fixed) => {
+      Date.now = () => fixed;
+      // Each worker starts from a script that fixes its clock, then loads its own.
+      const Original = window.Worker;
+      window.Worker = function (url, options) {
+        const script = `Date.now = () => ${fixed}; importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
+        return new Original(URL.createObjectURL(new Blob([script], {type: 'text/javascript'})), options);
+      };
+    }, now);
   }
   page.lines = [];
   page.errors = [];
@@ -113,6 +121,17 @@ export async function until(test, ms, what) {
     if (Date.now() > deadline) throw new Error('timed out waiting for ' + what);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
+}
+
+// Whether the player sees the element `selector`: the element at its
+// centre is it, or inside it.
+export async function visible(page, selector) {
+  return page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return false;
+    const seen = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return seen !== null && element.contains(seen);
+  });
 }
 
 // The console lines as one trace, each line ended by a newline.

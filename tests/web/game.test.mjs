@@ -83,7 +83,7 @@ describe('the game with the real clock', () => {
   let page;
   before(async () => {
     // Shorter than the page, so that a key the page let through would scroll it.
-    page = await open(browser, server.url, {viewport: {width: 1000, height: 600}});
+    page = await open(browser, server.url, {viewport: {width: 1000, height: 820}});
   });
   after(async () => page?.close());
 
@@ -208,7 +208,8 @@ describe('the trace panel', () => {
 
 // The first foods where the first ticks differ or show differently: on the
 // start path (eaten by the first tick), under the start, beside the first
-// turn (either way), under the score's digits, and the corners.
+// turn (either way), under the score's digits, and the corners. The clock
+// stays fixed, so every later food lands on the same cell.
 const firstFoods = [
   ['on the start path', 3, 2], ['under the start', 2, 2], ['right of the first turn', 3, 3],
   ['left of the first turn', 3, 1], ['under the score', 15, 14], ['bottom left', 0, 0], ['bottom right', 0, 15],
@@ -228,13 +229,10 @@ for (const [name, row, col] of firstFoods) {
       const food = `num: ${row}num_2: ${col}\n`;
       const tick = food + 'snaik: x=2, y=2\n' + rule + 'snaik: x=2, y=3\nTEST: 0\n';
       assert.equal(trace.slice(0, tick.length), tick);
-      // Only a food on (3, 2) is eaten, and its next one drawn, before the SAS line.
+      // Only a food on (3, 2) is eaten, and its next one drawn (on the same
+      // cell, with the clock fixed), before the SAS line.
       const rest = trace.slice(tick.length, trace.indexOf('SAS ', tick.length) + 'SAS 0\n'.length);
-      if (row === 3 && col === 2) {
-        assert.match(rest, /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\nSAS 0\n$/);
-      } else {
-        assert.equal(rest, 'SAS 0\n');
-      }
+      assert.equal(rest, (row === 3 && col === 2 ? food : '') + 'SAS 0\n');
     });
 
     test('ArrowLeft after the first tick turns the head from (3, 2) to (3, 1)', async () => {

@@ -1,0 +1,119 @@
+// The keys in the browser: the same keys write the same lines as the
+// desktop build under X (tests/support/special_keys.tsv, which the desktop's
+// end-to-end test checks too); only the keys that steer are kept from the
+// browser, so F5 and Ctrl+R still start a new game; and a board that has
+// lost the keyboard focus says so, and takes it back on a click.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {launch, open, serve, traceOf, until, visible} from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const goal = 'goal_direction: D';
+
+// [{name, key (the browser's), lines}] from the shared table.
+function keyTable() {
+  return readFileSync(join(here, '..', 'support', 'special_keys.tsv'), 'utf8').split('\n')
+      .filter((line) => line && !line.startsWith('#'))
+      .map((line) => line.split('\t'))
+      .map(([name, , key, written]) => ({
+        name, key, lines: written === '-' ? [] : written.split('|').map((part) => (part === 'goal' ? goal : part)),
+      }));
+}
+
+// The key lines of the trace, in order, each goal left out.
+function keyLines(page) {
+  return page.lines.filter((line) => line.startsWith('goal_direction: ') || line.startsWith('GLUT_KEY_'))
+      .map((line) => (line.startsWith('goal_direction: ') ? goal : line));
+}
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function startedGame() {
+  const page = await open(browser, server.url, {viewport: {width: 1000, height: 820}});
+  await until(() => traceOf(page).includes('SAS '), 20000, 'the first tick');
+  return page;
+}
+
+test('every key of the table writes the lines the desktop build writes', async () => {
+  const page = await startedGame();
+  // After each key F1, whose one line shows that the key before it has
+  // written all of its. F5 reloads the page: it has a test of its own.
+  const table = keyTable().filter((row) => row.key !== 'F5');
+  assert.ok(table.length >= 30, 'the table has every key');
+  const expected = [];
+  const pressed = [];
+  for (const row of table) {
+    await page.keyboard.press(row.key);
+    await page.keyboard.press('F1');
+    for (const line of row.lines) {
+      expected.push(line);
+      pressed.push(row.name);
+    }
+    expected.push(goal);
+    pressed.push(`F1 after ${row.name}`);
+  }
+  const goals = expected.filter((line) => line === goal).length;
+  await until(() => keyLines(page).filter((line) => line === goal).length >= goals, 20000,
+              'the keys\' lines:\n' + keyLines(page).join('\n'));
+  const seen = keyLines(page);
+  for (let i = 0; i < Math.max(seen.length, expected.length); ++i) {
+    assert.equal(seen[i] ?? '(nothing)', expected[i] ?? '(nothing)', `line ${i} of the keys, for ${pressed[i]}`);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('F5 and Ctrl+R start a new game', async () => {
+  const page = await startedGame();
+  // The trace of each new page alone (the old one's last lines may come first).
+  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) page.lines.length = 0; });
+  for (const press of [() => page.keyboard.press('F5'), async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('r');
+    await page.keyboard.up('Control');
+  }]) {
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    page.lines.length = 0;
+    await press();
+    await until(async () => {
+      const now = await page.evaluate(() => performance.timeOrigin).catch(() => origin);
+      return now !== origin && traceOf(page).includes('SAS ');
+    }, 20000, 'a new page with a new game');
+    assert.match(traceOf(page), /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\nsnaik: x=2, y=2\n/);
+  }
+  await page.close();
+});
+
+test('a board without the keyboard focus says so, ignores the arrows, and takes the focus back on a click', async () => {
+  const page = await startedGame();
+  assert.equal(await visible(page, '#notice'), false);
+  await page.keyboard.press('Tab');
+  await until(() => visible(page, '#notice'), 5000, 'the notice over the board');
+  assert.match(await page.$eval('#notice', (notice) => notice.textContent), /focus/);
+  const before = keyLines(page).length;
+  await page.keyboard.press('ArrowLeft');
+  await page.click('#notice');
+  await until(async () => !(await visible(page, '#notice')), 5000, 'the notice gone');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  await page.keyboard.press('F1');
+  await until(() => keyLines(page).length > before, 5000, 'F1\'s line');
+  assert.deepEqual(keyLines(page).slice(before), [goal], 'the arrow pressed without the focus wrote nothing');
+  await page.keyboard.press('ArrowLeft');
+  await until(() => keyLines(page).includes('GLUT_KEY_LEFT 100'), 5000, 'the arrow steering again');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
