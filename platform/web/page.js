@@ -147,26 +147,27 @@
   let focused = document.activeElement === canvas;
   let contextLost = false;
   let over = null;  // the final score once the game is over
+  let shownNotice = '';
   function showNotice() {
     if (!notice) return;
+    const which = contextLost ? 'lost' : over !== null ? 'over' : !focused ? 'focus' : '';
+    if (which === shownNotice) return;  // as it is: a button under the pointer stays
+    shownNotice = which;
     notice.replaceChildren();
-    if (contextLost) {
+    notice.hidden = which === '';
+    if (which === 'lost') {
       notice.textContent = 'The graphics were lost (the browser took them back). The game goes on; the board ' +
           'shows again as soon as the browser restores them.';
-    } else if (over !== null) {
+    } else if (which === 'over') {
       notice.append('Game over. Score: ' + over + '. ');
       const again = document.createElement('button');
       again.type = 'button';
       again.textContent = 'New game';
       again.addEventListener('click', () => location.reload());
       notice.append(again);
-    } else if (!focused) {
+    } else if (which === 'focus') {
       notice.textContent = 'The board has lost the keyboard focus: click or tap it to steer again.';
-    } else {
-      notice.hidden = true;
-      return;
     }
-    notice.hidden = false;
   }
   canvas.addEventListener('focus', () => { focused = true; showNotice(); });
   canvas.addEventListener('blur', () => { focused = false; showNotice(); });

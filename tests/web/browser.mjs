@@ -11,6 +11,10 @@ import puppeteer from 'puppeteer-core';
 const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = join(here, '..', '..');
 
+// The browser the tests drive: SNAKE_BROWSER, chromium (headless) or
+// firefox (headful, on an Xvfb server of its own).
+export const browserName = process.env.SNAKE_BROWSER ?? 'chromium';
+
 // The built pages: SNAKE_WEB_SITE, set by the build's test rules.
 export const siteDir = process.env.SNAKE_WEB_SITE ?? join(sourceDir, 'build', 'web', 'site');
 // The test programs' pages, and the trace checker for Node.
