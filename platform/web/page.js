@@ -169,9 +169,19 @@
       notice.textContent = 'The board has lost the keyboard focus: click or tap it to steer again.';
     }
   }
-  canvas.addEventListener('focus', () => { focused = true; showNotice(); });
-  canvas.addEventListener('blur', () => { focused = false; showNotice(); });
-  board.addEventListener('click', () => canvas.focus({preventScroll: true}));
+  // Whether the board has the keyboard focus, as the focus events say and as
+  // found on each click and key (a browser whose window is not focused may
+  // send no focus event).
+  function syncFocus() {
+    focused = document.activeElement === canvas;
+    showNotice();
+  }
+  canvas.addEventListener('focus', syncFocus);
+  canvas.addEventListener('blur', syncFocus);
+  board.addEventListener('click', () => {
+    canvas.focus({preventScroll: true});
+    syncFocus();
+  });
   canvas.addEventListener('webglcontextlost', (event) => {
     event.preventDefault();  // without it the browser never restores the context
     contextLost = true;
@@ -193,6 +203,7 @@
   const arrows = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
   const steering = new Set(Object.values(arrows));
   window.addEventListener('keydown', (event) => {
+    syncFocus();
     if (document.activeElement !== canvas || event.keyCode === 8 || event.keyCode === 46) {
       event.stopImmediatePropagation();
       return;

@@ -30,17 +30,17 @@ export function foodTime(row, col) {
   return Number(result.stdout.trim());
 }
 
-// Chromium: CHROMIUM if set, otherwise the first on PATH.
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+// The first of `names` on PATH, unless `setting` names one.
+function browserPath(setting, names) {
+  if (process.env[setting]) return process.env[setting];
+  for (const name of names) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
     } catch {
       // not this one
     }
   }
-  throw new Error('no Chromium found: install Debian\'s chromium, or set CHROMIUM');
+  throw new Error(`no ${names[0]} found: install Debian's ${names[0]}, or set ${setting}`);
 }
 
 // Starts platform/web/serve.mjs on a free port; resolves to {url, stop}.
@@ -63,24 +63,60 @@ export function serve({isolated = true, site = siteDir} = {}) {
   });
 }
 
-// Headless Chromium with software WebGL, on a profile of its own.
-export async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), 'snake-chromium-'));
-  const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
-    '--force-color-profile=srgb',
-  ];
-  // Chromium refuses to start as root with its sandbox on.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
-    defaultViewport: {width: 1400, height: 900},
+// An Xvfb server on a display it picks itself: {display, stop}.
+function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+                     {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+  return new Promise((resolve, reject) => {
+    let number = '';
+    let errors = '';
+    xvfb.stderr.on('data', (chunk) => { errors += chunk; });
+    xvfb.stdio[3].on('data', (chunk) => {
+      number += chunk;
+      if (number.includes('\n')) resolve({display: ':' + number.trim(), stop: () => xvfb.kill()});
+    });
+    xvfb.on('error', (error) => reject(new Error('Xvfb did not start (is the xvfb package installed?): ' + error)));
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}: ${errors}`)));
   });
+}
+
+// The browser of SNAKE_BROWSER, on a profile of its own: headless Chromium
+// with software WebGL, or Firefox with a window on an Xvfb server of its
+// own (headless, it has no WebGL here), driven over WebDriver BiDi.
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), `snake-${browserName}-`));
+  const cleanUp = [() => rmSync(profile, {recursive: true, force: true})];
+  let browser;
+  try {
+    if (browserName === 'firefox') {
+      const xvfb = await startXvfb();
+      cleanUp.push(xvfb.stop);
+      browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: browserPath('FIREFOX', ['firefox-esr', 'firefox']), headless: false,
+        userDataDir: profile, defaultViewport: {width: 1400, height: 900},
+        env: {...process.env, DISPLAY: xvfb.display, LIBGL_ALWAYS_SOFTWARE: '1'},
+      });
+    } else {
+      const args = [
+        '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+        '--force-color-profile=srgb',
+      ];
+      // Chromium refuses to start as root with its sandbox on.
+      if (process.getuid?.() === 0) args.push('--no-sandbox');
+      browser = await puppeteer.launch({
+        executablePath: browserPath('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']), headless: true,
+        args, userDataDir: profile, defaultViewport: {width: 1400, height: 900},
+      });
+    }
+  } catch (error) {
+    for (const step of cleanUp.reverse()) step();
+    throw error;
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    rmSync(profile, {recursive: true, force: true});
+    for (const step of cleanUp.reverse()) step();
   };
   return browser;
 }
@@ -164,18 +200,40 @@ export function replay(trace) {
   }
 }
 
-// The canvas read back: {width, height, at(x, y) -> [r, g, b]}, y from the top.
+// The canvas's pixels at `points` ([x, y], y from the top): [[r, g, b], ...].
+// Cheaper than the whole canvas, for waits that poll.
+export async function readPixels(page, points) {
+  return page.evaluate((wanted) => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = 1;
+    copy.height = 1;
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    return wanted.map(([x, y]) => {
+      context.clearRect(0, 0, 1, 1);
+      context.drawImage(canvas, x, y, 1, 1, 0, 0, 1, 1);
+      return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    });
+  }, points);
+}
+
+// The canvas read back: {width, height, at(x, y) -> [r, g, b]}, y from the
+// top. The pixels cross as one base64 string, which both protocols carry
+// fast.
 export async function readCanvas(page) {
-  const {width, height, data} = await page.evaluate(() => {
+  const {width, height, base64} = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     const copy = document.createElement('canvas');
     copy.width = canvas.width;
     copy.height = canvas.height;
     const context = copy.getContext('2d');
     context.drawImage(canvas, 0, 0);
-    return {width: copy.width, height: copy.height,
-            data: Array.from(context.getImageData(0, 0, copy.width, copy.height).data)};
+    const bytes = context.getImageData(0, 0, copy.width, copy.height).data;
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return {width: copy.width, height: copy.height, base64: btoa(binary)};
   });
+  const data = Buffer.from(base64, 'base64');
   return {
     width, height,
     at(x, y) {

@@ -4,7 +4,7 @@
 // it stands shows again.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, readCanvas, replay, serve, traceOf, until, visible} from './browser.mjs';
+import {launch, open, readPixels, replay, serve, traceOf, until, visible} from './browser.mjs';
 
 let server;
 let browser;
@@ -28,12 +28,12 @@ const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
 // complete tick left them.
 async function showsTheBoard(page) {
   const state = replay(traceOf(page));
-  const shot = await readCanvas(page);
+  const [head, food] = await readPixels(page, [cellCentre(...state.head), cellCentre(...state.food)]);
   if (replay(traceOf(page)).ticks !== state.ticks) return false;
-  return same(shot.at(...cellCentre(...state.head)), white) && same(shot.at(...cellCentre(...state.food)), green);
+  return same(head, white) && same(food, green);
 }
 
-test('a lost context is said over the board, and the board shows again within 2 s of its restore', async () => {
+test('a lost context is said over the board, and the board shows again within 2 s of its restore', async (t) => {
   // The food where the snake does not go for a while: (0, 0).
   const page = await open(browser, server.url, {viewport: {width: 1000, height: 820}, firstFood: [0, 0]});
   await until(() => showsTheBoard(page), 20000, 'the board');
@@ -53,6 +53,7 @@ test('a lost context is said over the board, and the board shows again within 2 
   await until(() => showsTheBoard(page), 2000, 'the board within 2 s of the restore');
   const took = Date.now() - restored;
   assert.ok(took <= 2000, `${took} ms`);
+  t.diagnostic(`the board showed again ${took} ms after the restore`);
   assert.equal(await visible(page, '#notice'), false, 'the notice is gone');
   assert.deepEqual(replay(traceOf(page)).faults, []);
   assert.deepEqual(page.errors, []);

@@ -79,9 +79,15 @@ test('without the headers the game isolates itself with one reload, then runs', 
 
 test('the demo runs on a host without the headers, with no worker and no isolation', async () => {
   const server = await serve({isolated: false});  // no service worker was ever registered there
-  const workers = [];
   const page = await browser.newPage();
-  page.on('workercreated', (worker) => workers.push(worker.url()));
+  await page.evaluateOnNewDocument(() => {
+    window.workersStarted = 0;
+    const Original = window.Worker;
+    window.Worker = function (...args) {
+      ++window.workersStarted;
+      return new Original(...args);
+    };
+  });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(server.url + 'hello_polygon.html', {waitUntil: 'load'});
@@ -91,7 +97,7 @@ test('the demo runs on a host without the headers, with no worker and no isolati
   }, 20000, 'the triangle');
   assert.equal(await visible(page, '#canvas'), true);
   assert.equal(await page.evaluate(() => self.crossOriginIsolated), false);
-  assert.deepEqual(workers, []);
+  assert.equal(await page.evaluate(() => window.workersStarted), 0);
   assert.deepEqual(page.errors, []);
   await page.close();
   server.stop();

@@ -57,7 +57,17 @@ test('every key of the table writes the lines the desktop build writes', async (
   const expected = [];
   const pressed = [];
   for (const row of table) {
+    const before = keyLines(page).length;
     await page.keyboard.press(row.key);
+    if (row.lines.length) {
+      await until(() => keyLines(page).length >= before + row.lines.length, 5000, `${row.name}'s lines`);
+    }
+    // A key the browser keeps a use of may take the focus from the board
+    // (Firefox's F6 goes to the address bar): the player clicks it back.
+    if (await visible(page, '#notice')) {
+      await page.click('#canvas');
+      await until(async () => !(await visible(page, '#notice')), 5000, `the focus back after ${row.name}`);
+    }
     await page.keyboard.press('F1');
     for (const line of row.lines) {
       expected.push(line);
