@@ -1,3 +1,20 @@
 # The browser's delivery: the site that platform/web builds its programs'
-# pages into, with the game's icon.
+# pages into, with the game's icon and compressed copies of its files
+# (`site`, which scripts/web.sh builds).
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
+
+find_program(NODE node REQUIRED)
+set(site_files index.html hello_polygon.html page.js sw.js snake_game.svg
+    snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
+set(site_inputs)
+set(site_copies)
+foreach(name IN LISTS site_files)
+  list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
+  list(APPEND site_copies ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
+endforeach()
+add_custom_command(OUTPUT ${site_copies}
+  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/precompress.mjs ${SNAKE_WEB_SITE}
+  DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/precompress.mjs
+  COMMENT "Compressing the site's files"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${site_copies})

@@ -1,18 +1,28 @@
-// Serves the built pages on 127.0.0.1, with the two headers that give a page
-// shared memory (threads need it). Prints the URL, then serves until
-// interrupted.
-//   node serve.mjs DIR [PORT] [--without-isolation]
+// Serves the built pages on 127.0.0.1, with the two headers that make a page
+// cross-origin isolated (the game's threads need shared memory). Prints the
+// URL, then serves until interrupted.
+//   node serve.mjs DIR [PORT] [--without-isolation] [--log-requests]
 // --without-isolation leaves the headers out, as a host that cannot send
-// them would (the page then says it cannot run).
+// them would (the game's page then isolates itself through its service
+// worker). --log-requests prints one JSON line a response: method, path,
+// status and the bytes sent.
+// Every response carries validators (ETag, Last-Modified) and is answered
+// with 304 when the browser's copy is current; pages, scripts and
+// WebAssembly are sent compressed (brotli or gzip, as the browser asks),
+// from the precompressed copies beside them where the site has them.
+import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
+import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
 const args = process.argv.slice(2);
 const isolated = !args.includes('--without-isolation');
+const logRequests = args.includes('--log-requests');
 const [root, port = '8080'] = args.filter((a) => !a.startsWith('--'));
 if (!root || !/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
-  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation]  (PORT 0 to 65535; 0 picks a free one)');
+  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation] [--log-requests]  ' +
+                '(PORT 0 to 65535; 0 picks a free one)');
   process.exit(2);
 }
 
@@ -24,6 +34,65 @@ const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
 };
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg']);
+// Each encoding: its copy's suffix in the site, and how to make it here.
+const encodings = {
+  br: {suffix: '.br', tag: 'br', make: (body) => brotliCompressSync(body, {
+    params: {[constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length},
+  })},
+  gzip: {suffix: '.gz', tag: 'gz', make: (body) => gzipSync(body, {level: 9})},
+};
+
+// The encodings the browser takes, best first: brotli, then gzip.
+function accepted(header = '') {
+  const taken = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return ['br', 'gzip'].filter((name) => taken.has(name) || taken.has('*'));
+}
+
+// What was read of each file, kept while its size and time stay the same.
+const files = new Map();
+async function load(file) {
+  const info = await stat(file);
+  if (!info.isFile()) throw new Error('not a file');
+  const known = files.get(file);
+  if (known && known.size === info.size && known.mtimeMs === info.mtimeMs) return known;
+  const body = await readFile(file);
+  const entry = {
+    size: info.size, mtimeMs: info.mtimeMs, body, variants: {},
+    tag: createHash('sha256').update(body).digest('base64url').slice(0, 22),
+    modified: new Date(Math.floor(info.mtimeMs / 1000) * 1000),
+  };
+  files.set(file, entry);
+  return entry;
+}
+async function variant(entry, file, encoding) {
+  if (!entry.variants[encoding]) {
+    const {suffix, make} = encodings[encoding];
+    let body;
+    try {
+      const copy = await stat(file + suffix);
+      if (copy.mtimeMs >= entry.mtimeMs) body = await readFile(file + suffix);
+    } catch {
+      // no precompressed copy
+    }
+    entry.variants[encoding] = body ?? make(entry.body);
+  }
+  return entry.variants[encoding];
+}
+
+function fresh(request, etag, modified) {
+  const match = request.headers['if-none-match'];
+  if (match !== undefined) {
+    return match.split(',').map((t) => t.trim().replace(/^W\//, '')).some((t) => t === etag || t === '*');
+  }
+  const since = Date.parse(request.headers['if-modified-since'] ?? '');
+  return !Number.isNaN(since) && modified.getTime() <= since;
+}
 
 const server = createServer(async (request, response) => {
   const headers = {'Cache-Control': 'no-cache'};
@@ -31,27 +100,62 @@ const server = createServer(async (request, response) => {
     headers['Cross-Origin-Opener-Policy'] = 'same-origin';
     headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
   }
+  const finish = (status, body) => {
+    response.writeHead(status, headers);
+    const withBody = body !== undefined && request.method !== 'HEAD';
+    response.end(withBody ? body : undefined);
+    if (logRequests) {
+      // The status line, the header lines and the body, as they go out.
+      const head = 'HTTP/1.1 200 OK\r\n'.length + 2 +
+          Object.entries(headers).reduce((n, [name, value]) => n + name.length + String(value).length + 4, 0);
+      console.log(JSON.stringify({method: request.method, path: request.url, status,
+                                  bytes: head + (withBody ? body.length : 0),
+                                  encoding: headers['Content-Encoding'] ?? 'identity'}));
+    }
+  };
   let path;
   try {
     path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   } catch {
-    response.writeHead(400, headers).end();  // a malformed escape
+    finish(400);  // a malformed escape
     return;
   }
   if (path.endsWith('/')) path += 'index.html';
   // Only files under the served folder: no "..", no absolute paths.
   const file = normalize(join(root, path));
   if (!file.startsWith(normalize(root) + sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
-    response.writeHead(404, headers).end();
+    finish(404);
     return;
   }
+  let entry;
   try {
-    const body = await readFile(file);
-    headers['Content-Type'] = types[extname(file)] ?? 'application/octet-stream';
-    response.writeHead(200, headers).end(request.method === 'HEAD' ? undefined : body);
+    entry = await load(file);
   } catch {
-    response.writeHead(404, headers).end();
+    finish(404);
+    return;
   }
+  const type = extname(file);
+  headers['Content-Type'] = types[type] ?? 'application/octet-stream';
+  headers['Last-Modified'] = entry.modified.toUTCString();
+  let body = entry.body;
+  let etag = `"${entry.tag}"`;
+  if (compressible.has(type)) {
+    headers.Vary = 'Accept-Encoding';
+    const [encoding] = accepted(request.headers['accept-encoding']);
+    if (encoding) {
+      body = await variant(entry, file, encoding);
+      etag = `"${entry.tag}-${encodings[encoding].tag}"`;
+      headers['Content-Encoding'] = encoding;
+    }
+  }
+  headers.ETag = etag;
+  if (fresh(request, etag, entry.modified)) {
+    delete headers['Content-Encoding'];
+    finish(304);
+    return;
+  }
+  headers['Content-Length'] = body.length;
+  finish(200, body);
 });
 
 server.on('error', (error) => {

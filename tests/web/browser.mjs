@@ -43,20 +43,35 @@ function browserPath(setting, names) {
   throw new Error(`no ${names[0]} found: install Debian's ${names[0]}, or set ${setting}`);
 }
 
-// Starts platform/web/serve.mjs on a free port; resolves to {url, stop}.
-export function serve({isolated = true, site = siteDir} = {}) {
+// Starts platform/web/serve.mjs on a free port; resolves to {url, stop,
+// requests}: with `log`, `requests` gathers each response the server sends
+// ({method, path, status, bytes, encoding}).
+export function serve({isolated = true, site = siteDir, log = false} = {}) {
   const args = [join(sourceDir, 'platform', 'web', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
+  if (log) args.push('--log-requests');
   const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
+  const requests = [];
   return new Promise((resolve, reject) => {
     let out = '';
+    let started = false;
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 20000);
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
-      if (found) {
-        clearTimeout(timer);
-        resolve({url: found[0], stop: () => server.kill()});
+      let end;
+      while ((end = out.indexOf('\n')) >= 0) {
+        const line = out.slice(0, end);
+        out = out.slice(end + 1);
+        if (line.startsWith('{')) {
+          requests.push(JSON.parse(line));
+          continue;
+        }
+        const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(line);
+        if (found && !started) {
+          started = true;
+          clearTimeout(timer);
+          resolve({url: found[0], stop: () => server.kill(), requests});
+        }
       }
     });
     server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${out}`)));
