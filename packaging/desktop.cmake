@@ -50,7 +50,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/copyri
 install(FILES ${PROJECT_SOURCE_DIR}/docs/TRACE.md ${PROJECT_SOURCE_DIR}/docs/PERFORMANCE.md
               ${PROJECT_SOURCE_DIR}/docs/screenshot.png ${PROJECT_SOURCE_DIR}/docs/play.gif
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/bench/scaling.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/bench)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/bench/scaling.png ${PROJECT_SOURCE_DIR}/docs/bench/web.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/bench)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME snake-game)

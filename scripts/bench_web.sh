@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 cmake --preset web >/dev/null
-cmake --build --preset web --target snake_game web_bench
+cmake --build --preset web --target site web_bench
 mkdir -p docs/bench
-node bench/web/run.mjs "${1:-150}" | tee docs/bench/web.txt
+node bench/web/run.mjs "${1:-150}" --all | tee docs/bench/web.txt

@@ -1,66 +1,155 @@
-// Runs the browser build's benchmark (web_bench) in headless Chromium and
-// prints its figures, the display rate the page saw meanwhile, and the
-// sizes of the game's files; then judges the tick against the bare worker
-// of the same run, and ends with status 1 if it is too late or works too
-// long between its sleeps.
-//   node bench/web/run.mjs [SAMPLES]
+// Runs the browser build's benchmarks and prints their figures:
+// - the tick (web_bench): how late the game's ticks come on their worker
+//   against a bare worker that only sleeps, and the frame rate against the
+//   display's, in headless Chromium; with --all also at a device pixel
+//   ratio of 2 and in Firefox;
+// - with --all, the game's loads on the local server: the bytes moved by a
+//   cold load (a new profile) and a warm one (the same browser again), and
+//   the time from the navigation's start to the first frame and to the
+//   first tick, in Chromium and in Firefox; and the sizes of the game's
+//   files.
+// Each tick run is judged against its own bare worker: the status is 1 if
+// the tick's median lateness is more than twice the bare worker's, or its
+// median work between two sleeps more than 1 ms. With --all a cold load of
+// more than 150 KB or a warm one of more than a tenth of that fails too.
+//   node bench/web/run.mjs [SAMPLES] [--all]   (150 periods of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
-// SNAKE_WEB_SITE: the game's built pages, whose files are measured.
+// SNAKE_WEB_SITE: the game's built pages.
 import {readdirSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {launch, open, serve, siteDir, sourceDir, until} from '../../tests/web/browser.mjs';
 
-const samples = Number(process.argv[2] ?? 150);
+const all = process.argv.includes('--all');
+const samples = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 150);
 const workBoundUs = 1000;  // the tick's median work between two sleeps
+const coldBoundBytes = 150 * 1024;
 const benchSite = process.env.BENCH_SITE ?? join(sourceDir, 'build', 'web', 'bench', 'web', 'site');
+const failures = [];
 
-const server = await serve({site: benchSite});
-const browser = await launch();
-try {
-  const page = await open(browser, `${server.url}bench.html?samples=${samples}`);
-  // The display's own rate: requestAnimationFrame callbacks while the program runs.
-  await page.evaluate(() => {
-    window.displayed = {count: 0, from: performance.now(), to: performance.now()};
-    const count = (now) => {
-      window.displayed.count += 1;
-      window.displayed.to = now;
+// One run of web_bench: its figures, the display rate, the verdict.
+async function tickRun(engine, ratio) {
+  const label = `${engine}, device pixel ratio ${ratio}`;
+  const server = await serve({site: benchSite});
+  const browser = await launch({engine});
+  try {
+    const page = await open(browser, `${server.url}bench.html?samples=${samples}`,
+                            {viewport: {width: 1000, height: 900, deviceScaleFactor: ratio}});
+    // The display's own rate: requestAnimationFrame callbacks while the program runs.
+    await page.evaluate(() => {
+      window.displayed = {count: 0, from: performance.now(), to: performance.now()};
+      const count = (now) => {
+        window.displayed.count += 1;
+        window.displayed.to = now;
+        requestAnimationFrame(count);
+      };
       requestAnimationFrame(count);
-    };
-    requestAnimationFrame(count);
-  });
-  await until(() => page.lines.includes('bench: done'), 60000 + samples * 200, 'the benchmark to finish');
-  const display = await page.evaluate(() => window.displayed);
-  const figures = page.lines.filter((line) => line.startsWith('bench: ') && line !== 'bench: done');
-  const version = await browser.version();
+    });
+    await until(() => page.lines.includes('bench: done'), 60000 + samples * 200, 'the benchmark to finish');
+    const display = await page.evaluate(() => window.displayed);
+    const buffer = await page.$eval('#canvas', (canvas) => `${canvas.width}x${canvas.height}`);
+    const figures = page.lines.filter((line) => line.startsWith('bench: ') && line !== 'bench: done');
+    if (page.errors.length) throw new Error('the page reported errors:\n' + page.errors.join('\n'));
 
-  console.log(`browser: ${version}`);
-  for (const line of figures) console.log(line.slice('bench: '.length));
-  console.log(`display_rate=${(display.count / ((display.to - display.from) / 1000)).toFixed(1)} per second`);
-  for (const name of readdirSync(siteDir).filter((file) => /^snake_game\.(js|wasm|worker\.js)$/.test(file)).sort()) {
+    console.log(`=== tick: ${label} (${await browser.version()}, drawing buffer ${buffer})`);
+    for (const line of figures) console.log(line.slice('bench: '.length));
+    console.log(`display_rate=${(display.count / ((display.to - display.from) / 1000)).toFixed(1)} per second`);
+
+    // The verdict, against this run's own baseline: the tick as punctual as
+    // a worker that only sleeps (within twice its median lateness), and its
+    // work between two sleeps well under a millisecond, so that no trace
+    // line waits on the page's thread.
+    const figure = (worker, name) => {
+      const line = figures.find((l) => l.startsWith(`bench: ${worker} `));
+      const found = line && new RegExp(`\\b${name}=([0-9.]+)`).exec(line);
+      if (!found) throw new Error(`no ${name} for ${worker} in:\n${figures.join('\n')}`);
+      return Number(found[1]);
+    };
+    const bare = figure('bare_worker', 'median_us');
+    const late = figure('tick_worker', 'median_us');
+    const work = figure('tick_worker', 'work_median_us');
+    const before = failures.length;
+    if (late > 2 * bare) {
+      failures.push(`${label}: the tick's median lateness ${late} us is over twice the bare worker's ${bare} us`);
+    }
+    if (work > workBoundUs) {
+      failures.push(`${label}: the tick's median work between sleeps ${work} us is over ${workBoundUs} us`);
+    }
+    if (failures.length === before) {
+      console.log(`verdict: passed (lateness ${late} us against ${bare} us bare, work ${work} us)`);
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+// A cold and a warm load of the game's page on the local server.
+async function loadRun(engine) {
+  const server = await serve({log: true});
+  const browser = await launch({engine});
+  try {
+    const measure = async () => {
+      const from = server.requests.length;
+      const page = await browser.newPage();
+      await page.setViewport({width: 1000, height: 900});
+      // Before the page's own scripts: the first frame is the head white at
+      // its start cell (2, 2), looked for once a frame; the first tick is its
+      // SAS line printed. Both from the navigation's start.
+      await page.evaluateOnNewDocument(() => {
+        const times = {};
+        window.loadTimes = times;
+        const log = console.log;
+        console.log = (...args) => {
+          if (times.tick === undefined && String(args[0]).startsWith('SAS ')) times.tick = performance.now();
+          log.apply(console, args);
+        };
+        let probe = null;
+        const look = () => {
+          const canvas = document.getElementById('canvas');
+          if (canvas && canvas.width > 0) {
+            probe = probe || document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+            probe.clearRect(0, 0, 1, 1);
+            probe.drawImage(canvas, canvas.width * 120 / 800, canvas.height * 679 / 800, 1, 1, 0, 0, 1, 1);
+            if (probe.getImageData(0, 0, 1, 1).data[0] === 255) times.frame = performance.now();
+          }
+          if (times.frame === undefined) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      await page.goto(server.url, {waitUntil: 'load'});
+      await until(() => page.evaluate(() => window.loadTimes.tick !== undefined && window.loadTimes.frame !== undefined),
+                  20000, 'the first frame and tick');
+      const times = await page.evaluate(() => window.loadTimes);
+      await page.close();
+      const responses = server.requests.slice(from);
+      return {bytes: responses.reduce((n, r) => n + r.bytes, 0), responses: responses.length, ...times};
+    };
+    const cold = await measure();
+    const warm = await measure();
+    console.log(`=== loads: ${engine} (${await browser.version()})`);
+    for (const [name, load] of [['cold', cold], ['warm', warm]]) {
+      console.log(`${name}_load bytes=${load.bytes} responses=${load.responses} first_frame_ms=${load.frame.toFixed(0)} ` +
+                  `first_tick_ms=${load.tick.toFixed(0)}`);
+    }
+    if (cold.bytes > coldBoundBytes) failures.push(`${engine}: a cold load moved ${cold.bytes} bytes`);
+    if (warm.bytes > coldBoundBytes / 10) failures.push(`${engine}: a warm load moved ${warm.bytes} bytes`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+await tickRun('chromium', 1);
+if (all) {
+  await tickRun('chromium', 2);
+  await tickRun('firefox', 1);
+  await loadRun('chromium');
+  await loadRun('firefox');
+  console.log('=== files');
+  for (const name of readdirSync(siteDir).filter((file) => /^snake_game\.(js|wasm|worker\.js)(\.br|\.gz)?$/.test(file))
+                                          .sort()) {
     console.log(`size ${name}=${statSync(join(siteDir, name)).size} bytes`);
   }
-  if (page.errors.length) throw new Error('the page reported errors:\n' + page.errors.join('\n'));
-
-  // The verdict, against this run's own baseline: the tick as punctual as a
-  // worker that only sleeps (within twice its median lateness), and its
-  // work between two sleeps well under a millisecond, so that no trace line
-  // waits on the page's thread.
-  const figure = (worker, name) => {
-    const line = figures.find((l) => l.startsWith(`bench: ${worker} `));
-    const found = line && new RegExp(`\\b${name}=([0-9.]+)`).exec(line);
-    if (!found) throw new Error(`no ${name} for ${worker} in:\n${figures.join('\n')}`);
-    return Number(found[1]);
-  };
-  const bare = figure('bare_worker', 'median_us');
-  const late = figure('tick_worker', 'median_us');
-  const work = figure('tick_worker', 'work_median_us');
-  const failures = [];
-  if (late > 2 * bare) failures.push(`the tick's median lateness ${late} us is over twice the bare worker's ${bare} us`);
-  if (work > workBoundUs) failures.push(`the tick's median work between sleeps ${work} us is over ${workBoundUs} us`);
-  for (const failure of failures) console.log(`FAIL: ${failure}`);
-  if (failures.length) process.exitCode = 1;
-  else console.log(`verdict: passed (lateness ${late} us against ${bare} us bare, work ${work} us)`);
-} finally {
-  await browser.close();
-  server.stop();
 }
+for (const failure of failures) console.log(`FAIL: ${failure}`);
+if (failures.length) process.exitCode = 1;

@@ -132,7 +132,6 @@ void draw_pending(state& s) {
   s.triangles.clear();
 }
 
-
 // At the start of each frame: the viewport over the whole drawing buffer,
 // and how many of its pixels make one CSS pixel.
 void fit_viewport(state& s) {
@@ -150,7 +149,8 @@ void fit_viewport(state& s) {
     double css_width = 0;
     double css_height = 0;
     const bool measured =
-        emscripten_get_element_css_size("#canvas", &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS && css_width > 0;
+        emscripten_get_element_css_size("#canvas", &css_width, &css_height) == EMSCRIPTEN_RESULT_SUCCESS &&
+        css_width > 0;
     s.pixels_per_css_pixel = measured ? static_cast<float>(width / css_width) : 1.0F;
   }
 }

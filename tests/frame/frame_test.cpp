@@ -207,9 +207,9 @@ TEST_F(frame, ScoreBarsAreTwoPixelsWideWithBlackBesideThem) {
   // lies inside the bar; the run's first and last pixel, as GL counts.
   struct bar_cut {
     char bar;
-    int x, y;          // a point in the middle of the bar
-    int dx, dy;        // the step across it
-    int first, last;   // where the green run starts and ends along that step
+    int x, y;         // a point in the middle of the bar
+    int dx, dy;       // the step across it
+    int first, last;  // where the green run starts and ends along that step
   };
   const bar_cut cuts[] = {
       {'a', 784, 799, 0, 1, 799, 799},  // on the top edge

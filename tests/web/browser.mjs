@@ -95,15 +95,15 @@ function startXvfb() {
   });
 }
 
-// The browser of SNAKE_BROWSER, on a profile of its own: headless Chromium
+// The browser of SNAKE_BROWSER (or `engine`), on a profile of its own: headless Chromium
 // with software WebGL, or Firefox with a window on an Xvfb server of its
 // own (headless, it has no WebGL here), driven over WebDriver BiDi.
-export async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), `snake-${browserName}-`));
+export async function launch({engine = browserName} = {}) {
+  const profile = mkdtempSync(join(tmpdir(), `snake-${engine}-`));
   const cleanUp = [() => rmSync(profile, {recursive: true, force: true})];
   let browser;
   try {
-    if (browserName === 'firefox') {
+    if (engine === 'firefox') {
       const xvfb = await startXvfb();
       cleanUp.push(xvfb.stop);
       browser = await puppeteer.launch({
