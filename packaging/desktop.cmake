@@ -8,13 +8,16 @@ include(GNUInstallDirs)
 # A relative path is under the install prefix.
 set(SNAKE_INSTALL_GAMESDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Where the programs are installed (bin or games)")
 
-# Who publishes the package, and where its home is. The defaults name no
-# real host: whoever publishes sets these three.
+# Who publishes the package, and where its home, its bug tracker and its
+# source are. The defaults name no real host: whoever publishes sets these.
 set(SNAKE_MAINTAINER "snake_game developers <snake-game@example.org>"
     CACHE STRING "Maintainer of the package: Name <address>")
 set(SNAKE_HOMEPAGE "https://snake-game.example.org" CACHE STRING "Home page of the game, without a trailing /")
 set(SNAKE_APP_ID "org.example.snake_game"
     CACHE STRING "AppStream component id (reverse DNS); also names the desktop entry and metainfo")
+set(SNAKE_BUGTRACKER "${SNAKE_HOMEPAGE}/issues" CACHE STRING "Where bugs are reported (AppStream bugtracker)")
+set(SNAKE_VCS_BROWSER "${SNAKE_HOMEPAGE}/source" CACHE STRING "Where the source can be browsed (AppStream vcs-browser)")
+set(SNAKE_DEVELOPER_ID "org.example" CACHE STRING "AppStream developer id (reverse DNS of the developers' domain)")
 set(SNAKE_SCREENSHOT_URL "${SNAKE_HOMEPAGE}/screenshot.png")
 
 install(TARGETS snake_game hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})

@@ -1,6 +1,6 @@
 # The browser's delivery: the site that platform/web builds its programs'
-# pages into, with the game's icon and compressed copies of its files
-# (`site`, which scripts/web.sh builds).
+# pages into, with the game's icon, compressed copies of its files and the
+# same modes everywhere (`site`, which scripts/web.sh builds).
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
 
 find_program(NODE node REQUIRED)
@@ -13,8 +13,8 @@ foreach(name IN LISTS site_files)
   list(APPEND site_copies ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
 endforeach()
 add_custom_command(OUTPUT ${site_copies}
-  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/precompress.mjs ${SNAKE_WEB_SITE}
-  DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/precompress.mjs
-  COMMENT "Compressing the site's files"
+  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE}
+  DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
+  COMMENT "Finishing the site: compressed copies, modes"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_copies})

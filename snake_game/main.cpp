@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "draw.h"
@@ -15,7 +17,38 @@ static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right ==
                   key_down == GLUT_KEY_DOWN,
               "steering's key values are GLUT's");
 
+namespace {
+
+// --help and --version, the two arguments the game reads itself: each
+// prints and ends the program before anything else happens. Every other
+// argument goes to GLUT.
+bool answered_by_itself(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("snake_game %s\n", SNAKE_VERSION);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf(
+          "Usage: snake_game [GLUT options]\n"
+          "A one-player snake game on a 16 x 16 board whose edges wrap around.\n"
+          "Steer with the arrow keys; close the window to end. A trace of every\n"
+          "tick and every special key goes to standard output.\n"
+          "\n"
+          "  --help       print this and exit\n"
+          "  --version    print the version and exit\n"
+          "\n"
+          "Every other argument goes to GLUT, such as -display DISPLAY.\n");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (answered_by_itself(argc, argv)) return 0;
   hold_standard_streams();
 
   snaik.row = 2;

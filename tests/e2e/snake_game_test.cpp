@@ -441,6 +441,41 @@ INSTANTIATE_TEST_SUITE_P(Displays, without_display,
                                            no_display_case{"NoServer", {"-display", ":4077"}, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --help and --version: each program prints and ends with status 0 at once,
+// with no display and before anything of the game's; other arguments
+// before them change nothing.
+struct own_argument_case {
+  const char* name;
+  bool game;  // snake_game, or hello_polygon
+  std::vector<std::string> args;
+  const char* expected;  // the start of standard output
+};
+
+void PrintTo(const own_argument_case& c, std::ostream* out) { *out << c.name; }
+
+class own_arguments : public ::testing::TestWithParam<own_argument_case> {};
+
+TEST_P(own_arguments, PrintAndExitWithoutAWindow) {
+  const own_argument_case& c = GetParam();
+  child_process program(c.game ? snake_game_path() : hello_polygon_path(), c.args, {"DISPLAY="});
+  const auto status = program.wait_exit(20s);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(exited_with(status, 0)) << *status << "\n" << program.err();
+  EXPECT_EQ(program.out().rfind(c.expected, 0), 0U) << program.out();
+  EXPECT_EQ(program.out().find("num: "), std::string::npos) << "the game did not start";
+  EXPECT_EQ(program.err(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, own_arguments,
+    ::testing::Values(own_argument_case{"GameVersion", true, {"--version"}, "snake_game " SNAKE_VERSION "\n"},
+                      own_argument_case{"GameHelp", true, {"--help"}, "Usage: snake_game [GLUT options]\n"},
+                      own_argument_case{"GameHelpAfterGlutOptions", true, {"-display", ":4077", "--help"},
+                                        "Usage: snake_game"},
+                      own_argument_case{"DemoVersion", false, {"--version"}, "hello_polygon " SNAKE_VERSION "\n"},
+                      own_argument_case{"DemoHelp", false, {"--help"}, "Usage: hello_polygon [GLUT options]\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 void PrintTo(child_process::output kind, std::ostream* out) {

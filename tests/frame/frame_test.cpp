@@ -227,7 +227,9 @@ TEST_F(frame, ScoreBarsAreTwoPixelsWideWithBlackBesideThem) {
     EXPECT_EQ(coordinate(low), c.first) << "bar " << c.bar;
     EXPECT_EQ(coordinate(high), c.last) << "bar " << c.bar;
     EXPECT_TRUE(is(pixel(low - 1), black)) << "bar " << c.bar << ", before it";
-    if (coordinate(high + 1) < side) EXPECT_TRUE(is(pixel(high + 1), black)) << "bar " << c.bar << ", after it";
+    if (coordinate(high + 1) < side) {
+      EXPECT_TRUE(is(pixel(high + 1), black)) << "bar " << c.bar << ", after it";
+    }
   }
 }
 
