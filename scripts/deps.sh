@@ -19,10 +19,11 @@ command -v node >/dev/null || node+=(nodejs)
 command -v npm >/dev/null || node+=(npm)
 web=(cmake ninja-build emscripten "${node[@]}")
 test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb
-      clang libclang-rt-14-dev valgrind dpkg-dev emscripten chromium firefox-esr "${node[@]}")
+      clang libclang-rt-14-dev valgrind dpkg-dev emscripten chromium firefox-esr mandoc reuse "${node[@]}")
 bench=("${test[@]}" gnuplot-nox)
 record=("${test[@]}" imagemagick)
-package=("${play[@]}" dpkg-dev xvfb x11-utils lintian appstream desktop-file-utils)
+package=("${play[@]}" dpkg-dev xvfb x11-utils lintian appstream appstream-util desktop-file-utils librsvg2-bin
+         diffoscope-minimal)
 
 case "${1:-}" in
   play) wanted=("${play[@]}") ;;

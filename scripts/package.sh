@@ -1,24 +1,48 @@
 #!/usr/bin/env bash
 # Builds the .deb with the distribution's hardening flags, then checks it:
-# lintian, the desktop entry and AppStream metainfo validators, its
-# dependencies and files, the hardening of its programs, and that the game
-# it holds starts, ticks and names its window under Xvfb.
+# lintian, the desktop entry and AppStream metainfo validators, the icons
+# against their SVG, its dependencies and files, the
+# hardening of its programs, that the game it holds starts, ticks and names
+# its window under Xvfb, and that a second build, from a copy of the source
+# in another folder made under another umask, gives the same bytes.
 #   scripts/package.sh     -> build/package/snake-game_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
 
-# Debian's own flags: stack protector, fortified functions, relro and bind
-# now; PIE is the compiler's default. CMake reads CXXFLAGS and LDFLAGS on a
-# fresh configure; the preprocessor's flags go with the compiler's.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-export CXXFLAGS LDFLAGS
-cmake --preset package --fresh >/dev/null
-cmake --build --preset package
-(cd build/package && cpack)
-deb=$(ls -t build/package/snake-game_*.deb | head -n 1)
+# The same bytes every time: the modes of what is made do not follow the
+# caller's umask, and every time stamp in the package is the source's own,
+# the last commit's (or, in an unpacked release, whose files all carry the
+# commit's time, that of CMakeLists.txt), unless SOURCE_DATE_EPOCH says.
+umask 022
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
+  fi
+fi
+export SOURCE_DATE_EPOCH
+
+# Builds the .deb in the source tree DIR; prints its path.
+build_package() (
+  set -euo pipefail  # not inherited by a command substitution
+  cd "$1"
+  # Debian's own flags: stack protector, fortified functions, relro and
+  # bind now; PIE is the compiler's default. CMake reads CXXFLAGS and
+  # LDFLAGS on a fresh configure; the preprocessor's flags go with the
+  # compiler's. The flags map this folder to ".", so it leaves no trace.
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  export CXXFLAGS LDFLAGS
+  cmake --preset package --fresh >/dev/null
+  cmake --build --preset package >&2
+  (cd build/package && cpack >&2)
+  echo "$PWD/$(ls -t build/package/snake-game_*.deb | head -n 1)"
+)
+
+deb=$(build_package .)
 echo "=== $deb"
 dpkg-deb --info "$deb"
 
@@ -34,12 +58,14 @@ for library in libglut libglx0 libopengl0 libx11-6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 root=$(mktemp -d)
-game= xvfb=
-trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$root"' EXIT
+game= xvfb= copy=
+trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$root" ${copy:+"$copy"}' EXIT
 dpkg-deb --extract "$deb" "$root"
 doc=usr/share/doc/snake-game
 for file in usr/games/snake_game usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
             usr/share/man/man6/hello_polygon.6.gz usr/share/icons/hicolor/scalable/apps/snake_game.svg \
+            usr/share/icons/hicolor/16x16/apps/snake_game.png usr/share/icons/hicolor/48x48/apps/snake_game.png \
+            usr/share/icons/hicolor/256x256/apps/snake_game.png \
             $doc/copyright $doc/changelog.gz $doc/README.md; do
   [ -e "$root/$file" ] || fail "missing /$file"
 done
@@ -56,6 +82,10 @@ metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
 desktop-file-validate "$desktop" | tee "$root/desktop.log"
 [ ! -s "$root/desktop.log" ] || fail "desktop-file-validate: $(cat "$root/desktop.log")"
 appstreamcli validate --pedantic --no-net --explain "$metainfo" || fail "appstreamcli validate"
+appstream-util validate --nonet "$metainfo" || fail "appstream-util validate"
+
+echo "=== icons"
+scripts/icons.sh --check || fail "the icons are not the SVG's"
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $(basename "$desktop")"
 
@@ -103,4 +133,12 @@ touch "$root/wm_class"
 grep -q '^SAS 0$' "$root/trace" || fail "the packaged game did not tick: $(cat "$root/trace")"
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
-echo "package check passed: $deb"
+echo "=== the same bytes again, from another folder, under another umask"
+copy=$(mktemp -d)
+(umask 077 && scripts/copy_source.sh "$copy/source")
+again=$(build_package "$copy/source")
+if ! cmp "$deb" "$again"; then
+  diffoscope "$deb" "$again" || true
+  fail "two builds of the package differ"
+fi
+echo "package check passed: $deb (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
