@@ -4,13 +4,17 @@
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
 
 find_program(NODE node REQUIRED)
-set(site_files index.html hello_polygon.html page.js sw.js snake_game.svg
-    snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
+# Each file of the site and its two copies; the programs' files are made by
+# linking them, the rest at configure time.
+set(site_pages index.html hello_polygon.html page.js sw.js snake_game.svg)
+set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
 set(site_inputs)
 set(site_copies)
-foreach(name IN LISTS site_files)
-  list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
+foreach(name IN LISTS site_pages site_programs)
   list(APPEND site_copies ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
+endforeach()
+foreach(name IN LISTS site_pages)
+  list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
 endforeach()
 add_custom_command(OUTPUT ${site_copies}
   COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE}

@@ -3,8 +3,11 @@
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
 # a bounded libFuzzer run over the rules (clang), a release build that also
 # runs each benchmark briefly, and the browser build (Emscripten) tested in
-# headless Chromium; then the .deb is built and checked, and the code is
-# checked against .clang-format and .clang-tidy.
+# headless Chromium and in Firefox; then the .deb is built and checked (and
+# built again, to the same bytes), the browser site likewise, the release
+# tarball is made and its suite run from it alone, and the code is checked
+# against .clang-format and .clang-tidy, its licence data with reuse and the
+# manual pages with mandoc.
 # Name presets to run only those, without the package and lint steps:
 #   scripts/test.sh debug tsan
 set -euo pipefail
@@ -30,5 +33,7 @@ done
 
 if $everything; then
   scripts/package.sh
+  scripts/site.sh
+  scripts/release.sh --check
   scripts/lint.sh
 fi
