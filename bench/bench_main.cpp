@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The benchmark program: its own Xvfb server, one 800 x 800 GLUT window as
 // the game's, then every benchmark in one run.
 #include <GL/freeglut.h>

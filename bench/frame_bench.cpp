@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The frame on a real window: displayMe against the floor (clear, redisplay
 // request, swap and flush only) and against a bare replay of the very same
 // GL calls from arrays worked out beforehand. The three run interleaved in

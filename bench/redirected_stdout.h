@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Standard output pointed elsewhere for a benchmark's trace.
 #pragma once
 

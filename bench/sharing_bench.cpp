@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the GLUT thread waits for while ticks run back to back: a 256-segment
 // game with no delay, its trace going into a pipe that is read slowly, and
 // the GLUT side taking the frame's view and steering as fast as it can. Each

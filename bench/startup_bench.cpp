@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up: from exec to the first frame on screen, snake_game against
 // hello_polygon, launched in turn so that both meet the same machine.
 #include <X11/Xlib.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The tick: one update's cost against the snake's length with the trace
 // going to /dev/null, and the running loop's period at a 50 ms delay while
 // the window is redrawn continuously.

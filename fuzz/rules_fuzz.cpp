@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fuzz target: arbitrary sequences of special keys and ticks driven through
 // the game's library, with the state checked against the rules after every
 // step. Food placement reads the clock; the clock here is the input's own,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // hello_polygon: one window, one white polygon.
 #include <GL/freeglut.h>
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # The desktop's delivery: what `cmake --install` puts where, and the .deb
 # that CPack builds from it.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # The browser's delivery: the site that platform/web builds its programs'
 # pages into, with the game's icon, compressed copies of its files and the
 # same modes everywhere (`site`, which scripts/web.sh builds).

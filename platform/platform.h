@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game asks of the platform it runs on, beyond GL and GLUT
 // themselves (<GL/freeglut.h>), which every platform supplies too. Each
 // platform answers in files of its own, and the game includes nothing of

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs every benchmark once (release build, its own Xvfb server), keeps the
 # JSON results in docs/bench/results.json and draws docs/bench/scaling.png.
 #   scripts/bench.sh [extra Google Benchmark flags]

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Runs the browser build's benchmark in headless Chromium and keeps its
 # report in docs/bench/web.txt (docs/PERFORMANCE.md, section 5).
 #   scripts/bench_web.sh [SAMPLES]   (150 periods of each kind by default)

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Copies the project's source to DEST: the files git tracks, as the working
 # tree holds them, or, outside a git checkout (an unpacked release), all but
 # build/. The copies' modes follow the caller's umask.

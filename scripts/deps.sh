@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages a task needs when any is missing.
 #   scripts/deps.sh play   what building and starting the game needs
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need, with

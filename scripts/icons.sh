@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes the game's PNG icons from its SVG (packaging/snake_game.svg), one for
 # each size the hicolor icon theme looks in, as
 # packaging/icons/SIZExSIZE/snake_game.png; with --check, renders them again

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Checks the code against .clang-format and .clang-tidy; fails on any
-# difference or finding. Uses the release, fuzz and browser builds' compile
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
+# Checks the code against .clang-format and .clang-tidy, every file's
+# licence and copyright data with reuse (SPDX headers, .reuse/dep5 for the
+# files that cannot carry one) and the manual pages with mandoc; fails on
+# any difference or finding. Uses the release, fuzz and browser builds' compile
 # commands, configuring them first if needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,4 +34,8 @@ web_args=(-target wasm32-unknown-emscripten "$sysroot" -Xclang -iwithsysroot/inc
 echo "=== clang-tidy (browser build): ${#web_units[@]} files"
 quiet xargs -P "$(nproc)" -n 1 clang-tidy -p build/web --quiet "${web_args[@]/#/--extra-arg=}" \
   < <(printf '%s\n' "${web_units[@]}")
+echo "=== reuse lint"
+reuse lint
+echo "=== mandoc -Tlint"
+mandoc -Tlint packaging/*.6
 echo "lint passed"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the .deb with the distribution's hardening flags, then checks it:
 # lintian, the desktop entry and AppStream metainfo validators, the icons
 # against their SVG, its dependencies and files, the

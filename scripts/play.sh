@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the game (release) and starts it; arguments go to the game (GLUT's own, such as -display).
 # Only the game writes to standard output, so `scripts/play.sh > game.log` keeps the trace alone;
 # the build's messages go to standard error.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Plots frame time and tick cost against snake length from the benchmark
 # program's JSON output.
 #   scripts/plot_bench.sh RESULTS.json OUTPUT.png

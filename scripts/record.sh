@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes docs/play.gif again: a few seconds of the real game under Xvfb,
 # steered for the food, one frame per tick as the game shows it, at half
 # size.

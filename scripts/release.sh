@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes the release tarball build/snake-game-VERSION.tar.gz from the
 # committed tree (HEAD): the source alone, no build output, every file with
 # the commit's time, so that one commit always gives the same bytes.

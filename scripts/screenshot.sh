@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes docs/screenshot.png again from the real game under Xvfb.
 #   scripts/screenshot.sh [FOODS]   (how many foods to eat first; 5)
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the browser version's site (the web-site preset: build/web-site/site)
 # and checks that it builds to the same bytes and modes every time: a second
 # build, from a copy of the source in another folder made under another

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds and runs every test: a debug build, then the same suite under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
 # a bounded libFuzzer run over the rules (clang), a release build that also

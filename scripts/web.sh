@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the browser version (Emscripten, release) and serves it on
 # http://127.0.0.1:PORT/ (8080 by default) with the two headers its threads
 # need, until interrupted. The game is at /, the demo at /hello_polygon.html.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The frame: food, the shaded snake and the score digits, drawn with
 // fixed-function immediate-mode GL. Runs on the GLUT thread only.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // snake_game: start-up. Sets up the state, opens the window, starts the tick
 // thread and hands the main thread to GLUT for good.
 #include <GL/freeglut.h>

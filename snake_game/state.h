@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's state: every process-wide variable, who writes it, and the food
 // placement. Set up once by start-up (main.cpp) on the main thread before the
 // tick thread exists; from then on the tick thread (tick.cpp) owns the board,

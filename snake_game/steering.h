@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Steering input: the special-key callback and the steering rule. Runs on the
 // GLUT thread; the move itself happens at the next tick.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The tick: the game's clock and rule engine, run on the tick thread.
 #pragma once
 

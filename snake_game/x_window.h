@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the game tells the X desktop about its window, beyond what GLUT sets.
 #pragma once
 

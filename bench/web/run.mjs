@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs the browser build's benchmarks and prints their figures:
 // - the tick (web_bench): how late the game's ticks come on their worker
 //   against a bare worker that only sleeps, and the frame rate against the

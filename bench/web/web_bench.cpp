@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The browser build's timing, in headless Chromium (bench/web/run.mjs):
 // how late the game's ticks come on their worker, against a bare worker
 // that only sleeps, and how often the frame is drawn while they run.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The desktop's process and thread services (Linux): see platform.h.
 #include <fcntl.h>
 #include <sys/prctl.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The desktop's window class (X11): WM_CLASS, which freeglut leaves unset.
 // See platform.h.
 #include <GL/glx.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Sanitizer hooks for programs that draw with GL, linked into every
 // executable and compiled to nothing on a plain build.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Finishes the built site: writes beside each page, script, WebAssembly
 // file and image its compressed copies, FILE.br (brotli, best) and FILE.gz
 // (gzip -9), for hosts that serve such copies (nginx's gzip_static and

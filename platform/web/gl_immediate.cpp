@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Fixed-function immediate-mode GL for the browser build, over WebGL.
 //
 // Provides exactly the calls the game's frame and the demo make, with the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Standard output in the browser build. A worker cannot write to the page
 // itself: Emscripten turns each write into a synchronous call into the
 // page's thread, which the tick thread would wait for at every line (about

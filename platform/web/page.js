@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The page's side of a program built for the browser:
 //   <script src="page.js" data-program="snake_game" data-threads></script>
 // data-threads: the program starts threads, which need a cross-origin

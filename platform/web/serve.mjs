@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Serves the built pages on 127.0.0.1, with the two headers that make a page
 // cross-origin isolated (the game's threads need shared memory). Prints the
 // URL, then serves until interrupted.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The site's service worker, for hosts that cannot send the two headers a
 // page needs to be cross-origin isolated (and so to have the shared memory
 // the game's tick thread runs on). It adds them to every response of the

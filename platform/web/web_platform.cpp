@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The browser tab's answers to platform.h. None needs doing: a page's
 // standard streams are the program's own (output.cpp buffers standard
 // output for the page before main()), a tab has no window class (the page's

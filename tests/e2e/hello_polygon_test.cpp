@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The real hello_polygon in a real X server.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

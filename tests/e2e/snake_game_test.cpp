@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The real snake_game in a real X server: start-up, window, ticks, keys,
 // what is on screen, and how it ends.
 #include <gtest/gtest.h>
@@ -470,8 +474,8 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, own_arguments,
     ::testing::Values(own_argument_case{"GameVersion", true, {"--version"}, "snake_game " SNAKE_VERSION "\n"},
                       own_argument_case{"GameHelp", true, {"--help"}, "Usage: snake_game [GLUT options]\n"},
-                      own_argument_case{"GameHelpAfterGlutOptions", true, {"-display", ":4077", "--help"},
-                                        "Usage: snake_game"},
+                      own_argument_case{
+                          "GameHelpAfterGlutOptions", true, {"-display", ":4077", "--help"}, "Usage: snake_game"},
                       own_argument_case{"DemoVersion", false, {"--version"}, "hello_polygon " SNAKE_VERSION "\n"},
                       own_argument_case{"DemoHelp", false, {"--help"}, "Usage: hello_polygon [GLUT options]\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's frame, rendered into a real window and read back: every cell,
 // the gaps, the shades and the score digits for a table of states. The same
 // expectations hold for both builds: on the desktop the window is under

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Where the frame tests draw: a window of the platform's own, `side` pixels
 // square, with its GL context current, and the read-back of its pixels.
 // frame_window_desktop.cpp opens it under the test run's X server;

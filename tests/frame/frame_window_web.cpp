@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The frame tests' window in the browser build: the page's canvas, with
 // the WebGL context Emscripten's GLUT creates on it.
 #include <GL/freeglut.h>

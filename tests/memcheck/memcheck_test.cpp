@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // A short real game under valgrind's memcheck: no invalid read or write
 // anywhere, and nothing of the game's own lost. Segments are never released
 // by design; they stay reachable from the head until exit.

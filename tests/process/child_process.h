@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // A program under test as a child process: started with its standard output
 // on a terminal, a pipe, /dev/full or closed, and read as it is written.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // A stand-in for the C library's time(), preloaded into a program under test
 // and into nothing else:
 //   LD_PRELOAD=libfixed_time.so SNAKE_TEST_TIME=SECONDS program

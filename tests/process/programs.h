@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The programs under test: where the build put them, and how to start one
 // with its clock fixed.
 #pragma once

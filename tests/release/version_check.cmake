@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The snake_game developers
+#
+# SPDX-License-Identifier: MIT
+
 # The version is written once, as the project's version in CMakeLists.txt.
 # This checks that every file that says it again says the same, with the
 # same release date: CHANGELOG.md's top entry, the Debian changelog's, the

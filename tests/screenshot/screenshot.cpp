@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Pictures of the real game for the README, taken in its own Xvfb server
 // while the game is steered for the food:
 //   screenshot OUTPUT.png [FOODS [TRACE]]

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The sharing rules under load: the real tick loop with no delay and a long
 // snake, a thread pressing keys as fast as it can and a thread taking the
 // frame's view, all at once. Every view must be a whole update: the chain

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Game states that tests, benchmarks and the fuzz target set up directly on
 // the process-wide variables, bypassing start-up.
 #pragma once

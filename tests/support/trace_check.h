@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Replays the game's standard-output trace against the rules: every line
 // well-formed, every tick's shift, collision test, move, eating and growth
 // as the state before it demands, and every key traced as GLUT reported it.

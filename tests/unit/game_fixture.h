@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // A fixture that puts the process-wide game state back to the start of a
 // game (head at (2, 2), empty board, no body) and captures standard output.
 #pragma once

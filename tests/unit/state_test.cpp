@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Food placement, the speed-up and the score, and the frame view hand-off.
 #include <cstdio>
 #include <ctime>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The tick: shift, collision, move with wrap-around, eating, growth, trace.
 #include <algorithm>
 #include <cstdio>

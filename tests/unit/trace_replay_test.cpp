@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Whole games played through the library, their trace replayed by the
 // checker that the end-to-end tests use on the real program: the library
 // and the checker, written apart, must agree tick by tick; and the checker

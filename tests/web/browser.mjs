@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Support for the tests of the browser build: the pages served on a free
 // loopback port by platform/web/serve.mjs, and headless Chromium driven through
 // puppeteer-core. Every wait is for a condition, with a deadline.

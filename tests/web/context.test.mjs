@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // A lost WebGL context, as a browser drops it on a GPU reset or under
 // memory pressure: the page keeps it restorable and says so over the board
 // while it is lost, the game goes on, and once it is restored the board as

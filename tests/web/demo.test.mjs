@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The demo's page: the white right triangle on black, as the desktop's
 // hello_polygon draws it in its 400 x 300 window.
 import {test} from 'node:test';

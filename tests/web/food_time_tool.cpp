@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // food_time ROW COL: a calendar time, in seconds, at which srand() and two
 // rand() % 16 of the browser build's C library draw (ROW, COL), as the game
 // draws its first food. The browser tests fix the page's clock to it.

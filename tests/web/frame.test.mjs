@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The desktop's frame tests (tests/frame/frame_test.cpp), built for the
 // browser and run on the page's canvas: every cell, gap, shade and digit
 // read back from WebGL must be as the desktop's window shows them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game's page in headless Chromium: the trace in the console and in
 // #trace, the first tick, an arrow key, the canvas as the desktop game
 // draws it, and the whole trace replayed against the rules. Once with the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The site on any host: with the two isolation headers, without them (the
 // game's page isolates itself through its service worker and reloads once,
 // the demo needs no isolation), from a file, with service workers turned off

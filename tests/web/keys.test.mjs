@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The keys in the browser: the same keys write the same lines as the
 // desktop build under X (tests/support/special_keys.tsv, which the desktop's
 // end-to-end test checks too); only the keys that steer are kept from the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a load of the game moves: a second load, with the browser's copies
 // of the files still current, moves at most a tenth of the first's bytes
 // (the server's validators make every file a 304), and the files come

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // The game on other screens: a phone (390 x 844 CSS pixels at a ratio of 3,
 // touch), where the whole board fits, the trace goes below it and a swipe
 // steers as the arrow key of its direction does; and a sharp screen (a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // scripts/web.sh's server (platform/web/serve.mjs) serves its folder and
 // nothing outside it, however the path is spelled.
 import {test} from 'node:test';

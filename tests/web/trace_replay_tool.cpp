@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // trace_replay FILE: replays a trace written by the browser build against
 // the rules (tests/support/trace_check.h), for the browser tests under Node.
 // Prints every fault and a summary line; the status is 1 on any fault.

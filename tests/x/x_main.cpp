@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // main() of the test programs that need a display: one Xvfb server for the
 // whole run, started before the first test and stopped after the last.
 #include <gtest/gtest.h>

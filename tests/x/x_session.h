@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
 // Test support for the real programs in a real X server: an Xvfb server
 // started for the test run, and the window operations a player or a window
 // manager performs.
