@@ -82,7 +82,8 @@ Also contains hello_polygon, a small GLUT demo window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# /usr for the .deb only (cpack_options.cmake), not for the source package.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpack_options.cmake)
 # The dependencies are what the programs really link: dpkg-shlibdeps reads
 # them off the binaries (freeglut, the GL dispatch libraries, X11, the C++
 # runtime).
@@ -92,4 +93,10 @@ set(CPACK_STRIP_FILES ON)
 find_program(SNAKE_STRIP NAMES strip)
 configure_file(strip_sections.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/strip_sections.cmake @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/strip_sections.cmake)
+# The source package (`cpack --config CPackSourceConfig.cmake`) is the
+# source alone, as scripts/release.sh makes it from git: no build output, no
+# node_modules, no version control.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "snake-game-${PROJECT_VERSION}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/node_modules/" "/out/" "\\.swp$")
 include(CPack)
