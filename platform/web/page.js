@@ -35,15 +35,25 @@
     board.hidden = true;
   }
 
-  function sessionFlag(set) {
-    try {
-      if (set === true) sessionStorage.setItem(reloadedFlag, '1');
-      else if (set === false) sessionStorage.removeItem(reloadedFlag);
-      return sessionStorage.getItem(reloadedFlag) === '1';
-    } catch {
-      return false;  // storage turned off: no reload to remember
-    }
-  }
+  // Whether this tab has just reloaded itself to be isolated; kept for the
+  // tab's session, so that it reloads at most once.
+  const reloaded = {
+    get() {
+      try {
+        return sessionStorage.getItem(reloadedFlag) === '1';
+      } catch {
+        return false;  // storage turned off: no reload to remember
+      }
+    },
+    set(on) {
+      try {
+        if (on) sessionStorage.setItem(reloadedFlag, '1');
+        else sessionStorage.removeItem(reloadedFlag);
+      } catch {
+        // storage turned off
+      }
+    },
+  };
 
   // Threads need shared memory (SharedArrayBuffer), which a browser gives
   // only to a cross-origin isolated page: one whose own response carries
@@ -65,8 +75,8 @@
           'off (a private window, say), so the page cannot add them itself.');
       return;
     }
-    if (sessionFlag()) {
-      sessionFlag(false);
+    if (reloaded.get()) {
+      reloaded.set(false);
       say(why + 'The page added the isolation headers through its service worker and reloaded, but the browser ' +
           'still does not isolate it. Serve it with "Cross-Origin-Opener-Policy: same-origin" and ' +
           '"Cross-Origin-Embedder-Policy: require-corp".');
@@ -79,11 +89,11 @@
       else window.addEventListener('load', resolve, {once: true});
     });
     navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
-      sessionFlag(true);
+      reloaded.set(true);
       location.reload();
       // A browser may drop a reload asked for while its own navigation ends.
       setTimeout(() => {
-        sessionFlag(false);
+        reloaded.set(false);
         say(why + 'The page has made itself so through its service worker: reload it to start the game.');
       }, 3000);
     }).catch((error) => {
@@ -95,7 +105,7 @@
     isolate();
     return;
   }
-  sessionFlag(false);
+  reloaded.set(false);
   if (!document.createElement('canvas').getContext('webgl')) {
     say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
     return;
