@@ -10,6 +10,7 @@ import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after as nodeAfter, before as nodeBefore} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -145,7 +146,9 @@ export async function launch({engine = browserName} = {}) {
 // firstFood: [row, col] fixes the clock (Date.now) of the page and of every
 // worker it starts, before any of their scripts runs, so that the game's
 // first food lands there, and every later food too.
-export async function open(browser, url, {viewport, firstFood} = {}) {
+// before: an async function given the page before it loads (to watch it,
+// or to change what its scripts find with evaluateOnNewDocument).
+export async function open(browser, url, {viewport, firstFood, before} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   if (firstFood) {
@@ -167,8 +170,25 @@ export async function open(browser, url, {viewport, firstFood} = {}) {
     if (message.type() === 'error') page.errors.push(message.text());
   });
   page.on('pageerror', (error) => page.errors.push(String(error)));
+  if (before) await before(page);
   await page.goto(url, {waitUntil: 'load'});
   return page;
+}
+
+// For a test file: the site served (with `options` as serve() takes them)
+// and a browser, both started before its first test and stopped after its
+// last. Returns {server, browser}, filled in then.
+export function servedSite(options) {
+  const site = {};
+  nodeBefore(async () => {
+    site.server = await serve(options);
+    site.browser = await launch();
+  });
+  nodeAfter(async () => {
+    await site.browser?.close();
+    site.server?.stop();
+  });
+  return site;
 }
 
 // Resolves once `test()` holds, checked every 20 ms; rejects after `ms`.

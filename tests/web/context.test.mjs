@@ -6,22 +6,11 @@
 // memory pressure: the page keeps it restorable and says so over the board
 // while it is lost, the game goes on, and once it is restored the board as
 // it stands shows again.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, readPixels, replay, serve, traceOf, until, visible} from './browser.mjs';
+import {open, readPixels, replay, servedSite, traceOf, until, visible} from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 const white = [255, 255, 255];
 const green = [26, 204, 0];
@@ -39,7 +28,7 @@ async function showsTheBoard(page) {
 
 test('a lost context is said over the board, and the board shows again within 2 s of its restore', async (t) => {
   // The food where the snake does not go for a while: (0, 0).
-  const page = await open(browser, server.url, {viewport: {width: 1000, height: 820}, firstFood: [0, 0]});
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}, firstFood: [0, 0]});
   await until(() => showsTheBoard(page), 20000, 'the board');
   await page.evaluate(() => {
     window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
@@ -51,13 +40,30 @@ test('a lost context is said over the board, and the board shows again within 2 
   const ticks = replay(traceOf(page)).ticks;
   await until(() => replay(traceOf(page)).ticks > ticks, 20000, 'a tick while the context is lost');
   assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').isContextLost()), true);
+  const [food] = await readPixels(page, [cellCentre(0, 0)]);
+  assert.ok(!same(food, green), 'a lost context shows nothing');
 
-  await page.evaluate(() => window.loseContext.restoreContext());
-  const restored = Date.now();
-  await until(() => showsTheBoard(page), 2000, 'the board within 2 s of the restore');
-  const took = Date.now() - restored;
-  assert.ok(took <= 2000, `${took} ms`);
-  t.diagnostic(`the board showed again ${took} ms after the restore`);
+  // Timed in the page, by the frames themselves: from the restore to the
+  // first frame that shows the food again, on (0, 0) for good.
+  const took = await page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const probe = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    const start = performance.now();
+    window.loseContext.restoreContext();
+    const look = () => {
+      probe.clearRect(0, 0, 1, 1);
+      probe.drawImage(canvas, 20, 779, 1, 1, 0, 0, 1, 1);
+      const [r, g, b] = probe.getImageData(0, 0, 1, 1).data;
+      if (r === 26 && g === 204 && b === 0) resolve(performance.now() - start);
+      else if (performance.now() - start > 20000) resolve(null);
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
+  assert.ok(took !== null && took <= 2000, `the board back ${took} ms after the restore`);
+  t.diagnostic(`the board showed again ${Math.round(took)} ms after the restore`);
+  // And the frames show the board as it stands: the head where the trace says.
+  await until(() => showsTheBoard(page), 20000, 'the board as the trace has it');
   assert.equal(await visible(page, '#notice'), false, 'the notice is gone');
   assert.deepEqual(replay(traceOf(page)).faults, []);
   assert.deepEqual(page.errors, []);

@@ -9,25 +9,14 @@
 // clock fixed so that the first food lands there.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, readCanvas, replay, serve, traceOf, until, visible} from './browser.mjs';
+import {open, readCanvas, replay, servedSite, traceOf, until, visible} from './browser.mjs';
 
 const rule = '\n-------------------------------\n';
 const white = [255, 255, 255];
 const black = [0, 0, 0];
 const green = [26, 204, 0];  // the food's (0.1, 0.8, 0.0)
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 // Resolves to the trace once `text` appears in it after `from`, and to the
 // offset where it does.
@@ -87,7 +76,7 @@ describe('the game with the real clock', () => {
   let page;
   before(async () => {
     // Shorter than the page, so that a key the page let through would scroll it.
-    page = await open(browser, server.url, {viewport: {width: 1000, height: 820}});
+    page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}});
   });
   after(async () => page?.close());
 
@@ -169,7 +158,7 @@ describe('the game with the real clock', () => {
 describe('the trace panel', () => {
   let page;
   before(async () => {
-    page = await open(browser, server.url);
+    page = await open(site.browser, site.server.url);
   });
   after(async () => page?.close());
 
@@ -227,7 +216,7 @@ for (const [name, row, col] of firstFoods) {
   describe(`the first food ${name}, at (${row}, ${col})`, () => {
     let page;
     before(async () => {
-      page = await open(browser, server.url, {firstFood: [row, col]});
+      page = await open(site.browser, site.server.url, {firstFood: [row, col]});
     });
     after(async () => page?.close());
 

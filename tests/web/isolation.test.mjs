@@ -11,24 +11,15 @@ import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {pathToFileURL} from 'node:url';
 import {join} from 'node:path';
-import {launch, open, readCanvas, serve, siteDir, traceOf, until, visible} from './browser.mjs';
+import {open, readCanvas, serve, servedSite, siteDir, traceOf, until, visible} from './browser.mjs';
 
 const rule = '\n-------------------------------\n';
-let headers;
-let plain;
-let browser;
-
+const site = servedSite();  // with the headers
+let plain;  // the same site without them
 before(async () => {
-  headers = await serve();
   plain = await serve({isolated: false});
-  browser = await launch();
 });
-
-after(async () => {
-  await browser?.close();
-  headers?.stop();
-  plain?.stop();
-});
+after(() => plain?.stop());
 
 // The game's first tick, as the trace shows it, and the board on screen.
 async function expectGameRuns(page) {
@@ -47,7 +38,7 @@ async function expectGameRuns(page) {
 }
 
 test('with the headers the game runs isolated, without a service worker', async () => {
-  const page = await open(browser, headers.url);
+  const page = await open(site.browser, site.server.url);
   await expectGameRuns(page);
   assert.deepEqual(await page.evaluate(() => [self.crossOriginIsolated, !!navigator.serviceWorker.controller]),
                    [true, false]);
@@ -55,17 +46,10 @@ test('with the headers the game runs isolated, without a service worker', async 
 });
 
 test('without the headers the game isolates itself with one reload, then runs', async () => {
-  const page = await browser.newPage();
-  page.lines = [];
-  page.errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'log') page.lines.push(message.text());
-    if (message.type() === 'error') page.errors.push(message.text());
-  });
-  page.on('pageerror', (error) => page.errors.push(String(error)));
   let documents = 0;
-  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++documents; });
-  await page.goto(plain.url, {waitUntil: 'load'});
+  const page = await open(site.browser, plain.url, {
+    before: async (opened) => opened.on('framenavigated', (frame) => { if (frame === opened.mainFrame()) ++documents; }),
+  });
   await expectGameRuns(page);
   assert.deepEqual(await page.evaluate(() => [self.crossOriginIsolated, !!navigator.serviceWorker.controller]),
                    [true, true]);
@@ -73,7 +57,7 @@ test('without the headers the game isolates itself with one reload, then runs', 
   await page.close();
 
   // A later visit is isolated from the start, by the worker already in place.
-  const again = await open(browser, plain.url);
+  const again = await open(site.browser, plain.url);
   let loads = 0;
   again.on('framenavigated', (frame) => { if (frame === again.mainFrame()) ++loads; });
   await expectGameRuns(again);
@@ -83,18 +67,16 @@ test('without the headers the game isolates itself with one reload, then runs', 
 
 test('the demo runs on a host without the headers, with no worker and no isolation', async () => {
   const server = await serve({isolated: false});  // no service worker was ever registered there
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    window.workersStarted = 0;
-    const Original = window.Worker;
-    window.Worker = function (...args) {
-      ++window.workersStarted;
-      return new Original(...args);
-    };
+  const page = await open(site.browser, server.url + 'hello_polygon.html', {
+    before: (opened) => opened.evaluateOnNewDocument(() => {
+      window.workersStarted = 0;
+      const Original = window.Worker;
+      window.Worker = function (...args) {
+        ++window.workersStarted;
+        return new Original(...args);
+      };
+    }),
   });
-  page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(server.url + 'hello_polygon.html', {waitUntil: 'load'});
   await until(async () => {
     const shot = await readCanvas(page);
     return shot.width === 400 && shot.at(210, 140).every((v) => v === 255);
@@ -118,11 +100,11 @@ async function expectMessage(page, pattern) {
     return {top: r.top, bottom: r.bottom};
   });
   assert.ok(box.top >= 0 && box.bottom <= 820, 'the message is in view');
-  assert.deepEqual(page.lines ?? [], [], 'nothing ran');
+  assert.deepEqual(page.lines, [], 'nothing ran');
 }
 
 test('opened from a file, the game says why it cannot run', async () => {
-  const page = await open(browser, pathToFileURL(join(siteDir, 'index.html')).href,
+  const page = await open(site.browser, pathToFileURL(join(siteDir, 'index.html')).href,
                           {viewport: {width: 1000, height: 820}});
   await expectMessage(page, /file:\/\//);
   await page.close();
@@ -131,12 +113,10 @@ test('opened from a file, the game says why it cannot run', async () => {
 test('with service workers turned off and no headers, the game says why', async () => {
   // An origin of its own, where no service worker was ever registered.
   const server = await serve({isolated: false});
-  const page = await browser.newPage();
-  await page.setViewport({width: 1000, height: 820});
-  await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
-  page.lines = [];
-  page.on('console', (message) => { if (message.type() === 'log') page.lines.push(message.text()); });
-  await page.goto(server.url, {waitUntil: 'load'});
+  const page = await open(site.browser, server.url, {
+    viewport: {width: 1000, height: 820},
+    before: (opened) => opened.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; }),
+  });
   await expectMessage(page, /service workers/);
   await page.close();
   server.stop();
@@ -144,17 +124,15 @@ test('with service workers turned off and no headers, the game says why', async 
 
 test('without WebGL each page says so', async () => {
   for (const path of ['', 'hello_polygon.html']) {
-    const page = await browser.newPage();
-    await page.setViewport({width: 1000, height: 820});
-    await page.evaluateOnNewDocument(() => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
-      };
+    const page = await open(site.browser, site.server.url + path, {
+      viewport: {width: 1000, height: 820},
+      before: (opened) => opened.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+        };
+      }),
     });
-    page.lines = [];
-    page.on('console', (message) => { if (message.type() === 'log') page.lines.push(message.text()); });
-    await page.goto(headers.url + path, {waitUntil: 'load'});
     await expectMessage(page, /WebGL/);
     await page.close();
   }

@@ -7,12 +7,12 @@
 // end-to-end test checks too); only the keys that steer are kept from the
 // browser, so F5 and Ctrl+R still start a new game; and a board that has
 // lost the keyboard focus says so, and takes it back on a click.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {launch, open, serve, traceOf, until, visible} from './browser.mjs';
+import {open, servedSite, traceOf, until, visible} from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const goal = 'goal_direction: D';
@@ -33,21 +33,10 @@ function keyLines(page) {
       .map((line) => (line.startsWith('goal_direction: ') ? goal : line));
 }
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 async function startedGame() {
-  const page = await open(browser, server.url, {viewport: {width: 1000, height: 820}});
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}});
   await until(() => traceOf(page).includes('SAS '), 20000, 'the first tick');
   return page;
 }

@@ -6,30 +6,19 @@
 // of the files still current, moves at most a tenth of the first's bytes
 // (the server's validators make every file a 304), and the files come
 // compressed.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, serve, traceOf, until} from './browser.mjs';
+import {open, servedSite, traceOf, until} from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve({log: true});
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite({log: true});
 
 // Loads the game in a new tab until its first tick; the responses it took.
 async function load() {
-  const from = server.requests.length;
-  const page = await open(browser, server.url);
+  const from = site.server.requests.length;
+  const page = await open(site.browser, site.server.url);
   await until(() => traceOf(page).includes('SAS '), 20000, 'the first tick');
   await page.close();
-  return server.requests.slice(from);
+  return site.server.requests.slice(from);
 }
 
 test('a second load moves at most a tenth of the first one\'s bytes', async (t) => {

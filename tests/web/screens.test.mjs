@@ -8,22 +8,11 @@
 // ratio of 2), where the drawing buffer has twice the CSS size, each cell
 // is one colour and each gap black to the device pixel, and the buffer
 // follows the window's size and ratio.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {browserName, launch, open, replay, serve, traceOf, until, visible} from './browser.mjs';
+import {browserName, open, readCanvas, replay, servedSite, traceOf, until, visible} from './browser.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 // Resolves to the offset of `text` in the trace at or after `from`.
 async function traceAt(page, text, from = 0) {
@@ -42,7 +31,7 @@ function state(page) {
 test('on a phone the board fits, the trace is below it, swipes steer and a tap does nothing', {
   skip: browserName !== 'chromium' && 'touch emulation is Chromium\'s',
 }, async () => {
-  const page = await open(browser, server.url,
+  const page = await open(site.browser, site.server.url,
                           {viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
   const warnings = [];
   page.on('console', (message) => {
@@ -110,7 +99,7 @@ test('on a phone the board fits, the trace is below it, swipes steer and a tap d
 
 test('at a device pixel ratio of 2 the buffer is twice the CSS size and every cell is sharp', async () => {
   // A first food the test knows, away from the snake and the score.
-  const page = await open(browser, server.url,
+  const page = await open(site.browser, site.server.url,
                           {viewport: {width: 1000, height: 820, deviceScaleFactor: 2}, firstFood: [0, 0]});
   await traceAt(page, 'SAS ');
   const sizes = () => page.$eval('#canvas', (canvas) => {
@@ -120,55 +109,53 @@ test('at a device pixel ratio of 2 the buffer is twice the CSS size and every ce
   await until(async () => (await sizes()).buffer[0] === 1600, 5000, 'the buffer at twice the size');
   assert.deepEqual(await sizes(), {css: [800, 800], buffer: [1600, 1600]});
 
-  // Read in the page: each cell's 80 x 80 device pixels, each gap's 20, the
-  // score's bars across.
-  const seen = await until(() => page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
-    const data = context.getImageData(0, 0, copy.width, copy.height).data;
-    const at = (x, y) => { const i = (y * 1600 + x) * 4; return [data[i], data[i + 1], data[i + 2]]; };
-    const key = (p) => p.join(',');
-    const result = {mixed: [], gaps: [], colours: {}, bars: {}};
+  // Each cell's 80 x 80 device pixels, each gap's 20, the score's bars
+  // across, in a frame that shows the head.
+  const key = (p) => p.join(',');
+  const look = (shot) => {
+    const seen = {mixed: [], gaps: [], colours: {}};
     for (let row = 0; row < 16; ++row) {
       for (let col = 0; col < 16; ++col) {
         if (row >= 14 && col >= 13) continue;  // the score's corner
         const x0 = col * 100;
         const y0 = 1599 - (row * 100 + 79);  // the square's top row, from the top
-        const first = key(at(x0, y0));
+        const first = key(shot.at(x0, y0));
         let same = true;
         for (let y = y0; y < y0 + 80 && same; ++y) {
-          for (let x = x0; x < x0 + 80 && same; ++x) same = key(at(x, y)) === first;
+          for (let x = x0; x < x0 + 80 && same; ++x) same = key(shot.at(x, y)) === first;
         }
-        if (!same) result.mixed.push([row, col]);
-        result.colours[first] = (result.colours[first] || 0) + 1;
+        if (!same) seen.mixed.push([row, col]);
+        seen.colours[first] = (seen.colours[first] || 0) + 1;
         for (let k = 0; k < 20; ++k) {
-          if (key(at(x0 + 80 + k, y0 + 40)) !== '0,0,0' || key(at(x0 + 40, y0 - 1 - k)) !== '0,0,0') {
-            result.gaps.push([row, col]);
+          if (key(shot.at(x0 + 80 + k, y0 + 40)) !== '0,0,0' || key(shot.at(x0 + 40, y0 - 1 - k)) !== '0,0,0') {
+            seen.gaps.push([row, col]);
             break;
           }
         }
       }
     }
     // The units digit 0's bars, from the middle of each across: a run of
-    // green between black.
+    // green between black. Bars b, c (x = 0.98), e, f (x = 0.94), d
+    // (y = 0.92) and g (y = 0.96).
     const run = (x, y, dx, dy) => {
       const green = (p) => key(p) === '26,204,0';
-      if (!green(at(x, y))) return null;
+      if (!green(shot.at(x, y))) return null;
       let low = 0;
       let high = 0;
-      while (green(at(x + (low - 1) * dx, y + (low - 1) * dy))) --low;
-      while (green(at(x + (high + 1) * dx, y + (high + 1) * dy))) ++high;
+      while (green(shot.at(x + (low - 1) * dx, y + (low - 1) * dy))) --low;
+      while (green(shot.at(x + (high + 1) * dx, y + (high + 1) * dy))) ++high;
       return high - low + 1;
     };
-    // Bars b, c (x = 0.98), e, f (x = 0.94), d (y = 0.92) and g (y = 0.96).
-    result.bars = {b: run(1584, 1599 - 1584, 1, 0), c: run(1584, 1599 - 1552, 1, 0), e: run(1552, 1599 - 1552, 1, 0),
-                   f: run(1552, 1599 - 1584, 1, 0), d: run(1568, 1599 - 1536, 0, 1), g: run(1568, 1599 - 1568, 0, 1)};
-    return result.colours['255,255,255'] ? result : null;
-  }), 5000, 'a frame with the head');
+    seen.bars = {b: run(1584, 1599 - 1584, 1, 0), c: run(1584, 1599 - 1552, 1, 0), e: run(1552, 1599 - 1552, 1, 0),
+                 f: run(1552, 1599 - 1584, 1, 0), d: run(1568, 1599 - 1536, 0, 1), g: run(1568, 1599 - 1568, 0, 1)};
+    return seen;
+  };
+  const seen = await until(async () => {
+    const shot = await readCanvas(page);
+    if (shot.width !== 1600) return null;
+    const found = look(shot);
+    return found.colours['255,255,255'] ? found : null;
+  }, 10000, 'a frame with the head');
   assert.deepEqual(seen.mixed, [], 'cells of one colour');
   assert.deepEqual(seen.gaps, [], 'black gaps');
   assert.deepEqual(Object.keys(seen.colours).sort(), ['0,0,0', '255,255,255', '26,204,0'],
