@@ -355,11 +355,13 @@ TEST_P(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt
   const int food_col = std::stoi(first[2]);
   ASSERT_EQ(first.str(), food_line_of(GetParam().row, GetParam().col));
 
-  // Steered by what the screen shows: up the start column to the food's
-  // row, then right along it. The pipe is read only for the food line.
+  // Steered by what the screen shows: up a column to the food's row, then
+  // right along it, a key for each cell the head is seen on; a turn that
+  // came too late (a slow capture, a slow build) is made good the next time
+  // round the board. The pipe is read only for the food line.
   std::optional<x_client::image> meal;
-  std::optional<std::pair<int, int>> turned_at;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  std::optional<std::pair<int, int>> steered_at;
+  const auto deadline = std::chrono::steady_clock::now() + 90s;
   while (!meal && std::chrono::steady_clock::now() < deadline) {
     const auto shot = x.capture(*window);
     if (shot.width != 800) continue;
@@ -368,9 +370,9 @@ TEST_P(trace_on_a_pipe, EachFoodLineReachesTheReaderAtOnceWithEverythingBeforeIt
       break;
     }
     const auto head = head_cell(shot);
-    if (head && head->first == food_row && head->second == 2 && food_col != 2 && head != turned_at) {
-      x.press_key(*window, "Right");
-      turned_at = head;
+    if (head && head != steered_at) {
+      x.press_key(*window, head->first == food_row ? "Right" : "Up");
+      steered_at = head;
     }
   }
   ASSERT_TRUE(meal) << "no meal within the time; food at (" << food_row << ", " << food_col << ")";
