@@ -100,9 +100,10 @@ function startXvfb() {
   });
 }
 
-// The browser of SNAKE_BROWSER (or `engine`), on a profile of its own: headless Chromium
-// with software WebGL, or Firefox with a window on an Xvfb server of its
-// own (headless, it has no WebGL here), driven over WebDriver BiDi.
+// The browser `engine` (SNAKE_BROWSER's by default), on a profile of its
+// own: headless Chromium with software WebGL, or Firefox with a window on
+// an Xvfb server of its own (headless, it has no WebGL here), driven over
+// WebDriver BiDi.
 export async function launch({engine = browserName} = {}) {
   const profile = mkdtempSync(join(tmpdir(), `snake-${engine}-`));
   const cleanUp = [() => rmSync(profile, {recursive: true, force: true})];
