@@ -219,6 +219,15 @@ export function traceOf(page) {
   return page.lines.map((line) => line + '\n').join('');
 }
 
+// Resolves, once `text` stands in the trace at or after `from`, to the
+// trace then and the offset where it does.
+export async function traceUntil(page, text, from = 0, ms = 20000) {
+  return until(() => {
+    const at = traceOf(page).indexOf(text, from);
+    return at >= 0 ? {trace: traceOf(page), at} : null;
+  }, ms, JSON.stringify(text) + ' in the trace');
+}
+
 // The trace replayed against the rules by the trace checker: resolves to
 // {faults: [...], ticks, foods, body, game_over, goal_lines, head: [row, col],
 // food: [row, col], arrows: [...]}.

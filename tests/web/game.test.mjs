@@ -9,7 +9,7 @@
 // clock fixed so that the first food lands there.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readCanvas, replay, servedSite, traceOf, until, visible} from './browser.mjs';
+import {open, readCanvas, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
 
 const rule = '\n-------------------------------\n';
 const white = [255, 255, 255];
@@ -17,15 +17,6 @@ const black = [0, 0, 0];
 const green = [26, 204, 0];  // the food's (0.1, 0.8, 0.0)
 
 const site = servedSite();
-
-// Resolves to the trace once `text` appears in it after `from`, and to the
-// offset where it does.
-async function traceUntil(page, text, from = 0, ms = 20000) {
-  return until(() => {
-    const at = traceOf(page).indexOf(text, from);
-    return at >= 0 ? {trace: traceOf(page), at} : null;
-  }, ms, JSON.stringify(text) + '\n' + traceOf(page).slice(-2000));
-}
 
 // The board cell (row from the bottom, col from the left) at its centre,
 // y counted from the canvas's top as it is read back.

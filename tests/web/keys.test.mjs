@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {open, servedSite, traceOf, until, visible} from './browser.mjs';
+import {open, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const goal = 'goal_direction: D';
@@ -37,7 +37,7 @@ const site = servedSite();
 
 async function startedGame() {
   const page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}});
-  await until(() => traceOf(page).includes('SAS '), 20000, 'the first tick');
+  await traceUntil(page, 'SAS ');  // the first tick
   return page;
 }
 

@@ -8,7 +8,7 @@
 // compressed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, servedSite, traceOf, until} from './browser.mjs';
+import {open, servedSite, traceUntil} from './browser.mjs';
 
 const site = servedSite({log: true});
 
@@ -16,7 +16,7 @@ const site = servedSite({log: true});
 async function load() {
   const from = site.server.requests.length;
   const page = await open(site.browser, site.server.url);
-  await until(() => traceOf(page).includes('SAS '), 20000, 'the first tick');
+  await traceUntil(page, 'SAS ');  // the first tick
   await page.close();
   return site.server.requests.slice(from);
 }

@@ -10,23 +10,12 @@
 // follows the window's size and ratio.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {browserName, open, readCanvas, replay, servedSite, traceOf, until, visible} from './browser.mjs';
+import {browserName, open, readCanvas, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
 
 const site = servedSite();
 
-// Resolves to the offset of `text` in the trace at or after `from`.
-async function traceAt(page, text, from = 0) {
-  return until(() => {
-    const at = traceOf(page).indexOf(text, from);
-    return at >= 0 ? at + 1 : null;
-  }, 20000, JSON.stringify(text) + '\n' + traceOf(page).slice(-1500)).then((at) => at - 1);
-}
-
-// The trace up to its last complete tick, replayed.
-function state(page) {
-  const trace = traceOf(page);
-  return replay(trace.slice(0, trace.lastIndexOf('SAS ') + 'SAS 0\n'.length));
-}
+// The offset of `text` in the trace at or after `from`, once it is there.
+const traceAt = async (page, text, from = 0) => (await traceUntil(page, text, from)).at;
 
 test('on a phone the board fits, the trace is below it, swipes steer and a tap does nothing', {
   skip: browserName !== 'chromium' && 'touch emulation is Chromium\'s',
@@ -80,7 +69,7 @@ test('on a phone the board fits, the trace is below it, swipes steer and a tap d
     assert.deepEqual([(h2[0] - h1[0] + 16) % 16, (h2[1] - h1[1] + 16) % 16], [(dr + 16) % 16, (dc + 16) % 16],
                      `the move after the swipe ${name}`);
   }
-  const steered = state(page);
+  const steered = replay(traceOf(page));
   assert.deepEqual(steered.faults, []);
   assert.deepEqual(steered.arrows, [100, 101, 102]);
 
