@@ -3,10 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 // The benchmark program: its own Xvfb server, one 800 x 800 GLUT window as
-// the game's, then every benchmark in one run.
+// the game's, then every benchmark in one run. Its status is 1 when a
+// benchmark missed a goal it judges (verdict.h).
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "verdict.h"
 #include "x_session.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +30,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   glutExit();  // while the server still runs
-  return 0;
+  for (const std::string& why : failed_verdicts()) std::fprintf(stderr, "goal missed: %s\n", why.c_str());
+  return failed_verdicts().empty() ? 0 : 1;
 }

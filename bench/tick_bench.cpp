@@ -4,16 +4,19 @@
 
 // The tick: one update's cost against the snake's length with the trace
 // going to /dev/null, and the running loop's period at a 50 ms delay while
-// the window is redrawn continuously.
+// the window is redrawn continuously, judged against a bare sleeping thread.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "redirected_stdout.h"
 #include "state.h"
 #include "tick.h"
+#include "verdict.h"
 
 namespace {
 
@@ -45,44 +49,98 @@ void tick_cost(benchmark::State& state) {
 
 // The tick thread's sleeps are seen here: std::this_thread::sleep_for ends in
 // the C library's nanosleep, which the benchmark program stands in front of
-// to note when each sleep begins.
+// to note when each sleep begins and ends.
+struct sleep_span {
+  clock_type::time_point begin;
+  clock_type::time_point end;
+};
 thread_local bool watched = false;
-std::vector<clock_type::time_point> sleep_starts;
+std::vector<sleep_span> tick_sleeps;
 
+// Each sleep's lateness: how much longer than `delay` it took to come back.
+std::vector<double> lateness(const std::vector<sleep_span>& sleeps, int delay) {
+  std::vector<double> result;
+  for (const sleep_span& s : sleeps) {
+    result.push_back(std::chrono::duration<double>(s.end - s.begin).count() - delay * 1e-9);
+  }
+  return result;
+}
+
+// Each period's overshoot of `delay`, from successive sleeps' beginnings:
+// the lateness and the work between two sleeps.
+std::vector<double> overshoots(const std::vector<sleep_span>& sleeps, int delay) {
+  std::vector<double> result;
+  for (std::size_t i = 1; i < sleeps.size(); ++i) {
+    result.push_back(std::chrono::duration<double>(sleeps[i].begin - sleeps[i - 1].begin).count() - delay * 1e-9);
+  }
+  return result;
+}
+
+// The real task loop beside a bare thread that only sleeps the same delay
+// with the least timer slack, the floor for any sleeping thread here, half a
+// period apart so that the two never wake together, while the main thread
+// draws as GLUT does. The run fails when the tick's median lateness is more
+// than 1.25 times the sleeper's plus 10 us: the tick thread's set-up has
+// lost its timer slack (50 us a tick), or its sleep waits for something.
 void tick_period_overshoot(benchmark::State& state) {
   constexpr int delay = 50'000'000;
+  constexpr int ticks = 40;
   set_long_game(1, 0, 5 * board_size + 9);  // the food off the head's straight path
   spid = delay;
-  sleep_starts.clear();
-  sleep_starts.reserve(4096);
+  tick_sleeps.clear();
+  tick_sleeps.reserve(4096);
+  std::vector<sleep_span> bare_sleeps;
+  bare_sleeps.reserve(4096);
+  std::atomic<bool> sleeping{true};
   const int null_fd = open("/dev/null", O_WRONLY);
-  std::vector<double> overshoot;
   {
     redirected_stdout trace(null_fd);
     std::thread ticker([] {
       watched = true;
       task();
     });
-    // The GLUT side keeps drawing, as the game does; the loop covers 40 ticks.
+    std::thread sleeper([&] {
+      prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+      std::this_thread::sleep_for(std::chrono::nanoseconds(delay / 2));
+      while (sleeping.load()) {
+        const auto begin = clock_type::now();
+        std::this_thread::sleep_for(std::chrono::nanoseconds(delay));
+        bare_sleeps.push_back({begin, clock_type::now()});
+      }
+    });
+    // The GLUT side keeps drawing, as the game does, for `ticks` periods.
     for (auto _ : state) {
-      const auto until = clock_type::now() + std::chrono::milliseconds(40 * 50 + 25);
+      const auto until = clock_type::now() + std::chrono::nanoseconds(std::int64_t{delay} * ticks + delay / 2);
       while (clock_type::now() < until) {
         displayMe();
         glFinish();
       }
     }
-    play = false;  // the thread ends after its current delay
+    play = false;  // each thread ends after its current delay
+    sleeping = false;
     ticker.join();
+    sleeper.join();
   }
   close(null_fd);
-  for (std::size_t i = 1; i < sleep_starts.size(); ++i) {
-    overshoot.push_back(std::chrono::duration<double>(sleep_starts[i] - sleep_starts[i - 1]).count() - delay * 1e-9);
-  }
-  state.counters["periods"] = static_cast<double>(overshoot.size());
-  state.counters["median_over_us"] = percentile(overshoot, 0.5) * 1e6;
-  state.counters["p90_over_us"] = percentile(overshoot, 0.9) * 1e6;
-  state.counters["max_over_us"] = percentile(overshoot, 1.0) * 1e6;
+  std::vector<double> period = overshoots(tick_sleeps, delay);
+  std::vector<double> late = lateness(tick_sleeps, delay);
+  std::vector<double> bare = lateness(bare_sleeps, delay);
+  const double late_median = percentile(late, 0.5) * 1e6;
+  const double bare_median = percentile(bare, 0.5) * 1e6;
+  state.counters["periods"] = static_cast<double>(period.size());
+  state.counters["median_over_us"] = percentile(period, 0.5) * 1e6;
+  state.counters["p90_over_us"] = percentile(period, 0.9) * 1e6;
+  state.counters["max_over_us"] = percentile(period, 1.0) * 1e6;
+  state.counters["median_late_us"] = late_median;
+  state.counters["sleeper_median_late_us"] = bare_median;
   release_body();
+  if (late.size() < ticks / 2 || bare.size() < ticks / 2) {
+    fail_verdict(state, "tick_period_overshoot: too few sleeps: " + std::to_string(late.size()) + " of the tick, " +
+                            std::to_string(bare.size()) + " of the sleeper");
+  } else if (late_median > 1.25 * bare_median + 10) {
+    fail_verdict(state, "tick_period_overshoot: the tick's median lateness " + std::to_string(late_median) +
+                            " us is over 1.25 x the sleeper's " + std::to_string(bare_median) + " us + 10 us");
+  }
 }
 
 }  // namespace
@@ -90,8 +148,11 @@ void tick_period_overshoot(benchmark::State& state) {
 extern "C" int nanosleep(const struct timespec* request, struct timespec* remaining) {
   using real_type = int (*)(const struct timespec*, struct timespec*);
   static const auto real = reinterpret_cast<real_type>(dlsym(RTLD_NEXT, "nanosleep"));
-  if (watched) sleep_starts.push_back(clock_type::now());
-  return real(request, remaining);
+  if (!watched) return real(request, remaining);
+  const auto begin = clock_type::now();
+  const int result = real(request, remaining);
+  tick_sleeps.push_back({begin, clock_type::now()});
+  return result;
 }
 
 BENCHMARK(tick_cost)->ArgName("segments")->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);

@@ -111,31 +111,34 @@ grep -qE '__(printf|puts|[a-z]+)_chk|__stack_chk_fail' <<<"$symbols" ||
 # when the time is up. Xvfb picks a free display and names it once it takes
 # connections.
 echo "=== the packaged game"
+# Runs COMMAND... until it succeeds, for at most SECONDS in all; false if it
+# never did. Each try must be bounded itself.
+within() {
+  local seconds=$1 deadline
+  shift
+  deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
 xvfb=$!
-for i in $(seq 200); do
-  [ -s "$root/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.05
-done
-[ -s "$root/display" ] || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
+within 60 test -s "$root/display" ||
+  fail "Xvfb did not name its display within 60 s: $(cat "$root/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$root/display")"
 stdbuf -oL "$root/usr/games/snake_game" >"$root/trace" 2>&1 &
 game=$!
-for i in $(seq 100); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Hello world!"/ { print $1; exit }')
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] && xprop -id "$window" WM_CLASS >"$root/wm_class" 2>&1
-for i in $(seq 100); do
-  grep -q '^SAS 0$' "$root/trace" && break
-  sleep 0.1
-done
+game_window() {
+  timeout 10 xwininfo -root -tree >"$root/tree" 2>&1 && grep -q '"Hello world!"' "$root/tree"
+}
+within 60 game_window || fail "the packaged game showed no window within 60 s: $(cat "$root/trace")"
+window=$(awk '/"Hello world!"/ { print $1; exit }' "$root/tree")
+timeout 10 xprop -id "$window" WM_CLASS >"$root/wm_class" 2>&1 || true
+within 60 grep -q '^SAS 0$' "$root/trace" ||
+  fail "the packaged game did not tick within 60 s: $(cat "$root/trace")"
 kill "$game" "$xvfb" 2>/dev/null || true
 wait "$game" "$xvfb" 2>/dev/null || true
-touch "$root/wm_class"
-grep -q '^SAS 0$' "$root/trace" || fail "the packaged game did not tick: $(cat "$root/trace")"
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
 echo "=== the same bytes again, from another folder, under another umask"

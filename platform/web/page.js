@@ -288,6 +288,7 @@
   let shownLines = 0;
   let scheduled = false;
   let foods = 0;
+  let ending = false;  // the collision was traced; its tick has not ended yet
   function showTrace() {
     scheduled = false;
     const following = trace.scrollTop + trace.clientHeight >= trace.scrollHeight - 4;
@@ -315,9 +316,12 @@
   }
   function print(line) {
     console.log(line);
-    // The game's own end: every food line but the first scored 100.
+    // The game's own end: every food line but the first scored 100. The
+    // tick that finds the collision still moves the head, and may eat; the
+    // game is over once its last line is written.
     if (line.startsWith('num: ')) ++foods;
-    if (line === 'GAME OWER!!!' && over === null) {
+    if (line === 'GAME OWER!!!') ending = true;
+    if (ending && line.startsWith('SAS ') && over === null) {
       over = 100 * (foods - 1);
       showNotice();
     }

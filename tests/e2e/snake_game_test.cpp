@@ -6,6 +6,7 @@
 // what is on screen, and how it ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -394,6 +395,15 @@ const auto food_cell_name = [](const ::testing::TestParamInfo<food_cell>& info) 
 INSTANTIATE_TEST_SUITE_P(FirstFoods, game_from_food, ::testing::ValuesIn(food_cells), food_cell_name);
 INSTANTIATE_TEST_SUITE_P(FirstFoods, trace_on_a_pipe, ::testing::ValuesIn(food_cells), food_cell_name);
 
+// Where the process `pid` has its descriptor `fd`: a path, or a kind and
+// number such as "socket:[1234]".
+std::string descriptor_target(pid_t pid, int fd) {
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  char target[256] = {};
+  const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  return length < 0 ? "(none)" : std::string(target, static_cast<std::size_t>(length));
+}
+
 // Standard output that takes nothing: the game still plays, its trace goes
 // nowhere (never into the X connection), and closing ends it cleanly.
 class without_trace : public ::testing::TestWithParam<child_process::output> {};
@@ -411,6 +421,20 @@ TEST_P(without_trace, PlaysAndClosesWithStatusZero) {
            !(shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == white);
   });
   EXPECT_TRUE(moved) << "the head never left (2, 2); stderr: " << game.err();
+  // A key, traced and then shown: a later tick turns the head into column 3.
+  x.press_key(*window, "Right");
+  const auto turned = x.wait_for_frame(*window, [&](const x_client::image& shot) {
+    if (shot.width != 800) return false;
+    for (int row = 0; row < 16; ++row) {
+      if (shot.at(3 * 50 + 20, 799 - (row * 50 + 20)) == white) return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(turned) << "the head never turned right; stderr: " << game.err();
+  // Ticks and a key were traced meanwhile: into what standard output was
+  // given, or, closed, into /dev/null, never into whatever the game opened
+  // next (the X connection).
+  EXPECT_EQ(descriptor_target(game.pid(), 1), GetParam() == child_process::output::full ? "/dev/full" : "/dev/null");
   x.close_window(*window);
   const auto status = game.wait_exit(10s);
   EXPECT_TRUE(exited_with(status, 0)) << (status ? *status : -1);

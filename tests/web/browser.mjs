@@ -27,6 +27,12 @@ export const testSiteDir = process.env.SNAKE_WEB_TEST_SITE ?? join(sourceDir, 'b
 export const traceReplay = process.env.TRACE_REPLAY ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'trace_replay.js');
 const foodTimeTool = process.env.FOOD_TIME ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'food_time.js');
 
+// How long a server or a browser may take to start, and a call into a page
+// to answer (an animation frame, within that), on a loaded machine.
+const startLimit = 60000;
+const callLimit = 60000;
+const frameLimit = 30000;
+
 // The calendar time, in seconds, at which the game's first food lands on
 // (row, col), as the browser build's C library draws it.
 export function foodTime(row, col) {
@@ -60,7 +66,10 @@ export function serve({isolated = true, site = siteDir, log = false} = {}) {
   return new Promise((resolve, reject) => {
     let out = '';
     let started = false;
-    const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 20000);
+    const timer = setTimeout(() => {
+      server.kill();
+      reject(new Error(`the server did not start within ${startLimit / 1000} s: ${out}`));
+    }, startLimit);
     server.stdout.on('data', (chunk) => {
       out += chunk;
       let end;
@@ -90,13 +99,26 @@ function startXvfb() {
   return new Promise((resolve, reject) => {
     let number = '';
     let errors = '';
+    const timer = setTimeout(() => {
+      xvfb.kill('SIGKILL');
+      reject(new Error(`Xvfb did not name its display within ${startLimit / 1000} s: ${errors}`));
+    }, startLimit);
     xvfb.stderr.on('data', (chunk) => { errors += chunk; });
     xvfb.stdio[3].on('data', (chunk) => {
       number += chunk;
-      if (number.includes('\n')) resolve({display: ':' + number.trim(), stop: () => xvfb.kill()});
+      if (number.includes('\n')) {
+        clearTimeout(timer);
+        resolve({display: ':' + number.trim(), stop: () => xvfb.kill()});
+      }
     });
-    xvfb.on('error', (error) => reject(new Error('Xvfb did not start (is the xvfb package installed?): ' + error)));
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}: ${errors}`)));
+    xvfb.on('error', (error) => {
+      clearTimeout(timer);
+      reject(new Error('Xvfb did not start (is the xvfb package installed?): ' + error));
+    });
+    xvfb.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`Xvfb ended with ${code}: ${errors}`));
+    });
   });
 }
 
@@ -114,8 +136,8 @@ export async function launch({engine = browserName} = {}) {
       cleanUp.push(xvfb.stop);
       browser = await puppeteer.launch({
         browser: 'firefox', executablePath: browserPath('FIREFOX', ['firefox-esr', 'firefox']), headless: false,
-        userDataDir: profile, defaultViewport: {width: 1400, height: 900},
-        env: {...process.env, DISPLAY: xvfb.display, LIBGL_ALWAYS_SOFTWARE: '1'},
+        userDataDir: profile, defaultViewport: {width: 1400, height: 900}, timeout: startLimit,
+        protocolTimeout: callLimit, env: {...process.env, DISPLAY: xvfb.display, LIBGL_ALWAYS_SOFTWARE: '1'},
       });
     } else {
       const args = [
@@ -127,12 +149,13 @@ export async function launch({engine = browserName} = {}) {
       if (process.getuid?.() === 0) args.push('--no-sandbox');
       browser = await puppeteer.launch({
         executablePath: browserPath('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']), headless: true,
-        args, userDataDir: profile, defaultViewport: {width: 1400, height: 900},
+        args, userDataDir: profile, defaultViewport: {width: 1400, height: 900}, timeout: startLimit,
+        protocolTimeout: callLimit,
       });
     }
   } catch (error) {
     for (const step of cleanUp.reverse()) step();
-    throw error;
+    throw new Error(`${engine} did not start: ${error.message}`, {cause: error});
   }
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -164,6 +187,17 @@ export async function open(browser, url, {viewport, firstFood, before} = {}) {
       };
     }, now);
   }
+  // The page's own record of every line it logs, for reads that take the
+  // trace and the canvas at one moment (readFrame).
+  await page.evaluateOnNewDocument(() => {
+    const printed = [];
+    const log = console.log;
+    console.log = function (...args) {
+      printed.push(args.join(' '));
+      return log.apply(this, args);
+    };
+    Object.defineProperty(window, 'snakePrinted', {value: printed});
+  });
   page.lines = [];
   page.errors = [];
   page.on('console', (message) => {
@@ -266,22 +300,23 @@ export async function readPixels(page, points) {
   }, points);
 }
 
-// The canvas read back: {width, height, at(x, y) -> [r, g, b]}, y from the
-// top. The pixels cross as one base64 string, which both protocols carry
-// fast.
-export async function readCanvas(page) {
-  const {width, height, base64} = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
-    const bytes = context.getImageData(0, 0, copy.width, copy.height).data;
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return {width: copy.width, height: copy.height, base64: btoa(binary)};
-  });
+// The canvas copied in the page, as one base64 string, which both protocols
+// carry fast: {width, height, base64}. Run inside the page.
+function copyCanvas() {
+  const canvas = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d');
+  context.drawImage(canvas, 0, 0);
+  const bytes = context.getImageData(0, 0, copy.width, copy.height).data;
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return {width: copy.width, height: copy.height, base64: btoa(binary)};
+}
+
+// {width, height, at(x, y) -> [r, g, b]}, y from the top, from copyCanvas's.
+function canvasImage({width, height, base64}) {
   const data = Buffer.from(base64, 'base64');
   return {
     width, height,
@@ -290,4 +325,30 @@ export async function readCanvas(page) {
       return [data[i], data[i + 1], data[i + 2]];
     },
   };
+}
+
+// The canvas read back, as canvasImage gives it.
+export async function readCanvas(page) {
+  return canvasImage(await page.evaluate(copyCanvas));
+}
+
+// The canvas and the trace at one moment: in an animation frame, after the
+// program's frame was drawn, the program's buffered output is emptied and
+// the canvas copied, in one task of the page's, so no frame is drawn
+// between the two, however slow the machine. Resolves to {trace, shot}:
+// every line this document printed, and the canvas as readCanvas gives it.
+// A tick on its worker may still end between the frame's view of the board
+// and the emptying, which is over in a moment: a check that finds the
+// trace a tick ahead of the frame reads again.
+export async function readFrame(page) {
+  const {trace, image} = await page.evaluate(`new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no animation frame within ${frameLimit / 1000} s')), ${frameLimit});
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      if (window.Module && window.Module._snake_flush_output) window.Module._snake_flush_output();
+      const trace = window.snakePrinted.map((line) => line + '\\n').join('');
+      resolve({trace, image: (${copyCanvas})()});
+    });
+  })`);
+  return {trace, shot: canvasImage(image)};
 }

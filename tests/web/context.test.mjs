@@ -8,7 +8,7 @@
 // it stands shows again.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readPixels, replay, servedSite, traceOf, until, visible} from './browser.mjs';
+import {open, readFrame, readPixels, replay, servedSite, traceOf, until, visible} from './browser.mjs';
 
 const site = servedSite();
 
@@ -18,12 +18,11 @@ const cellCentre = (row, col) => [col * 50 + 20, 799 - (row * 50 + 20)];
 const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
 
 // Whether the canvas shows the head and the food where the trace's last
-// complete tick left them.
+// complete tick left them, the two read at one moment.
 async function showsTheBoard(page) {
-  const state = replay(traceOf(page));
-  const [head, food] = await readPixels(page, [cellCentre(...state.head), cellCentre(...state.food)]);
-  if (replay(traceOf(page)).ticks !== state.ticks) return false;
-  return same(head, white) && same(food, green);
+  const {trace, shot} = await readFrame(page);
+  const state = replay(trace);
+  return same(shot.at(...cellCentre(...state.head)), white) && same(shot.at(...cellCentre(...state.food)), green);
 }
 
 test('a lost context is said over the board, and the board shows again within 2 s of its restore', async (t) => {

@@ -9,7 +9,7 @@
 // clock fixed so that the first food lands there.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readCanvas, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {open, readFrame, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
 
 const rule = '\n-------------------------------\n';
 const white = [255, 255, 255];
@@ -22,20 +22,19 @@ const site = servedSite();
 // y counted from the canvas's top as it is read back.
 const cellCentre = (row, col) => [col * 50 + 20, 799 - (row * 50 + 20)];
 
-// Waits for a frame that shows the board of the trace's last complete tick
-// (the frame and the trace are read at different moments), then checks it:
-// the head white, the food green unless the snake lies over it, every gap
-// black away from the score's corner, and the units digit a 0 (a score is a
-// multiple of 100), where a food under the digit shows through its unlit bars.
+// Waits for a frame that shows the board of the trace's last complete tick,
+// the two read at one moment, then checks it: the head white, the food
+// green unless the snake lies over it, every gap black away from the
+// score's corner, and the units digit a 0 (a score is a multiple of 100),
+// where a food under the digit shows through its unlit bars.
 async function expectBoardShown(page) {
   let shot;
   let state;
   let foodShows;
   await until(async () => {
-    state = replay(traceOf(page));
-    shot = await readCanvas(page);
-    const again = replay(traceOf(page));
-    if (again.ticks !== state.ticks) return false;
+    const frame = await readFrame(page);
+    shot = frame.shot;
+    state = replay(frame.trace);
     const covered = [state.head, ...state.body_cells].some(([r, c]) => r === state.food[0] && c === state.food[1]);
     foodShows = !covered;
     const [hx, hy] = cellCentre(...state.head);
@@ -190,6 +189,96 @@ describe('the trace panel', () => {
     const end = last + 1 + (shown.lines.length - 1 - shown.lines.indexOf('pushed 4999'));
     await until(() => page.lines.length >= end, 5000, 'the console to catch up');
     assert.deepEqual(shown.lines, page.lines.slice(end - 3000, end));
+  });
+});
+
+// The end of a game, steered from the trace: round the 2 x 2 square whose
+// corner (3, 2) holds every food (the clock is fixed there), so each lap
+// eats, until the snake is long enough to run into itself. After each tick
+// the key for the next cell is pressed; a key that comes after the next
+// tick's latch only turns a tick later, and the cell it then leaves the
+// square for is steered back to it, so no key needs to be quicker than a
+// tick.
+const square = new Map([['3,2', 2], ['3,3', 1], ['2,3', 3], ['2,2', 0]]);  // cell -> direction code
+const steps = [[1, 0], [-1, 0], [0, 1], [0, -1]];  // up, down, right, left: (row, col)
+const keyOf = ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft'];
+const reverseOf = [1, 0, 3, 2];
+const wrap = (v) => (v + 16) % 16;
+
+// The head after the trace's last complete tick and the code it moved by.
+function lastMove(trace) {
+  const end = trace.lastIndexOf('SAS ');
+  const after = trace.lastIndexOf(rule + 'snaik: x=', end) + rule.length;
+  const before = trace.lastIndexOf('snaik: x=', after - rule.length);
+  const cell = (at) => {
+    const [, x, y] = /^snaik: x=(\d+), y=(\d+)/.exec(trace.slice(at));
+    return [Number(y), Number(x)];
+  };
+  const [from, to] = [cell(before), cell(after)];
+  const code = steps.findIndex(([dr, dc]) => wrap(from[0] + dr) === to[0] && wrap(from[1] + dc) === to[1]);
+  return {head: to, code};
+}
+
+// The code of the next move towards the square, or round it: a
+// breadth-first search over (cell, latest move), which never reverses.
+function nextMove(head, code) {
+  const onSquare = ([row, col], latest) => square.has(`${row},${col}`) &&
+      square.get(`${row},${col}`) !== reverseOf[latest];
+  if (onSquare(head, code)) return square.get(`${head[0]},${head[1]}`);
+  const seen = new Set([`${head},${code}`]);
+  let frontier = [{cell: head, code, first: null}];
+  while (frontier.length > 0) {
+    const next = [];
+    for (const {cell, code: latest, first} of frontier) {
+      for (let move = 0; move < 4; ++move) {
+        if (move === reverseOf[latest]) continue;
+        const to = [wrap(cell[0] + steps[move][0]), wrap(cell[1] + steps[move][1])];
+        if (onSquare(to, move)) return first ?? move;
+        if (seen.has(`${to},${move}`)) continue;
+        seen.add(`${to},${move}`);
+        next.push({cell: to, code: move, first: first ?? move});
+      }
+    }
+    frontier = next;
+  }
+  throw new Error(`no way to the square from ${head}`);
+}
+
+describe('the end of a game', () => {
+  let page;
+  before(async () => {
+    page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}, firstFood: [3, 2]});
+  });
+  after(async () => page?.close());
+
+  test('after "GAME OWER!!!" the page gives the score the trace has and offers a new game', async () => {
+    const deadline = Date.now() + 120000;
+    for (let at = 0; ;) {
+      const {trace} = await traceUntil(page, 'SAS ', at);
+      if (trace.includes('GAME OWER!!!')) break;
+      assert.ok(Date.now() < deadline, 'the game should have ended by now:\n' + trace);
+      at = trace.lastIndexOf('SAS ') + 1;
+      const {head, code} = lastMove(trace);
+      await page.keyboard.press(keyOf[nextMove(head, code)]);
+    }
+    // The tick that found the collision still moves the head, and may eat.
+    const {trace} = await traceUntil(page, 'SAS ', traceOf(page).indexOf('GAME OWER!!!'));
+    const end = replay(trace);
+    assert.deepEqual(end.faults, []);
+    assert.equal(end.game_over, true);
+    assert.ok(end.foods >= 4, `a snake of ${end.body + 1} cannot run into itself`);
+    await until(() => visible(page, '#notice'), 5000, 'the notice');
+    const notice = await page.$eval('#notice', (element) => element.textContent);
+    assert.match(notice, new RegExp(`^Game over\\. Score: ${100 * end.foods}\\. `), notice);
+
+    // A new game: the button reloads the page, with no notice.
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) page.lines.length = 0; });
+    await page.click('#notice button');
+    await until(async () => (await page.evaluate(() => performance.timeOrigin).catch(() => origin)) !== origin &&
+                traceOf(page).includes('SAS '), 20000, 'a new game');
+    assert.ok(traceOf(page).startsWith('num: 3num_2: 2\nsnaik: x=2, y=2\n'), traceOf(page));
+    assert.equal(await visible(page, '#notice'), false);
   });
 });
 

@@ -8,6 +8,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,12 +51,28 @@ xvfb_server::xvfb_server() {
     _exit(127);
   }
   close(fds[1]);
+  // Xvfb writes its display's number once it takes connections; a loaded
+  // machine gets a minute for that.
   std::string number;
-  char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  bool ended = false;
+  const auto deadline = clock_type::now() + 60s;
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
+    pollfd ready{fds[0], POLLIN, 0};
+    if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) == 0) break;
+    char c = 0;
+    const ssize_t got = read(fds[0], &c, 1);
+    if (got == -1 && errno == EINTR) continue;
+    ended = got != 1 || c == '\n';
+    if (!ended) number += c;
+  }
   close(fds[0]);
-  if (number.empty()) {
-    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  if (!ended || number.empty()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    throw std::runtime_error(ended ? "Xvfb did not start (is the xvfb package installed?)"
+                                   : "Xvfb did not name its display within 60 s");
   }
   const std::string name = ":" + number;
   // Before any test starts a thread.
