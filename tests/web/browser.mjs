@@ -345,9 +345,15 @@ export async function readFrame(page) {
     const timer = setTimeout(() => reject(new Error('no animation frame within ${frameLimit / 1000} s')), ${frameLimit});
     requestAnimationFrame(() => {
       clearTimeout(timer);
-      if (window.Module && window.Module._snake_flush_output) window.Module._snake_flush_output();
-      const trace = window.snakePrinted.map((line) => line + '\\n').join('');
-      resolve({trace, image: (${copyCanvas})()});
+      try {
+        // The program's functions work once it has started.
+        const program = window.Module;
+        if (program && program.calledRun && program._snake_flush_output) program._snake_flush_output();
+        const trace = window.snakePrinted.map((line) => line + '\\n').join('');
+        resolve({trace, image: (${copyCanvas})()});
+      } catch (error) {
+        reject(error);
+      }
     });
   })`);
   return {trace, shot: canvasImage(image)};

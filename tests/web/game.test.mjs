@@ -95,7 +95,8 @@ describe('the game with the real clock', () => {
   test('ArrowLeft is traced, turns the head at the next tick, and arrows scroll nothing', async () => {
     const scroll = () => page.evaluate(() => [window.scrollX, window.scrollY]);
     assert.deepEqual(await scroll(), [0, 0]);
-    // Wait until a tick has just ended, so the key falls well before the next.
+    // Pressed after a tick has ended, so that the key usually falls before
+    // the next one.
     const {trace: start} = await traceUntil(page, 'SAS ');
     const ended = start.lastIndexOf('SAS ');
     const lineEnd = start.indexOf('\n', ended) + 1;
@@ -107,12 +108,19 @@ describe('the game with the real clock', () => {
     assert.deepEqual(before.faults, []);
     assert.equal(before.head[1], 2, 'the head went up column 2 until the key');
 
-    // The next complete tick moves it left along its row.
-    await traceUntil(page, 'SAS ', at);
-    const turned = replay(traceOf(page));
+    // The next tick to latch the key moves the head left along its row. The
+    // ticks whose SAS line still shows the goal up latched before the key's
+    // write: they went up. The first that shows it left may have latched
+    // either way; the one after it went left.
+    const {at: shown} = await traceUntil(page, 'SAS 3\n', at);
+    const {at: next} = await traceUntil(page, 'SAS ', shown + 1);
+    const through = (end, trace = traceOf(page)) => replay(trace.slice(0, trace.indexOf('\n', end) + 1));
+    const latched = through(shown);
+    const turned = through(next);
     assert.deepEqual(turned.faults, []);
-    assert.equal(turned.ticks, before.ticks + 1);
-    assert.deepEqual(turned.head, [before.head[0], 1]);
+    assert.equal(latched.head[1] === 2 || latched.head[1] === 1, true, `the head at ${latched.head} when the key showed`);
+    assert.equal(turned.ticks, latched.ticks + 1);
+    assert.deepEqual(turned.head, [latched.head[0], latched.head[1] - 1]);
     assert.deepEqual(turned.arrows, [100]);
 
     // Down, which would scroll the page down, steers only.

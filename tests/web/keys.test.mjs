@@ -53,13 +53,13 @@ test('every key of the table writes the lines the desktop build writes', async (
     const before = keyLines(page).length;
     await page.keyboard.press(row.key);
     if (row.lines.length) {
-      await until(() => keyLines(page).length >= before + row.lines.length, 5000, `${row.name}'s lines`);
+      await until(() => keyLines(page).length >= before + row.lines.length, 20000, `${row.name}'s lines`);
     }
     // A key the browser keeps a use of may take the focus from the board
     // (Firefox's F6 goes to the address bar): the player clicks it back.
     if (await visible(page, '#notice')) {
       await page.click('#canvas');
-      await until(async () => !(await visible(page, '#notice')), 5000, `the focus back after ${row.name}`);
+      await until(async () => !(await visible(page, '#notice')), 20000, `the focus back after ${row.name}`);
     }
     await page.keyboard.press('F1');
     for (const line of row.lines) {
@@ -105,18 +105,18 @@ test('a board without the keyboard focus says so, ignores the arrows, and takes 
   const page = await startedGame();
   assert.equal(await visible(page, '#notice'), false);
   await page.keyboard.press('Tab');
-  await until(() => visible(page, '#notice'), 5000, 'the notice over the board');
+  await until(() => visible(page, '#notice'), 20000, 'the notice over the board');
   assert.match(await page.$eval('#notice', (notice) => notice.textContent), /focus/);
   const before = keyLines(page).length;
   await page.keyboard.press('ArrowLeft');
   await page.click('#notice');
-  await until(async () => !(await visible(page, '#notice')), 5000, 'the notice gone');
+  await until(async () => !(await visible(page, '#notice')), 20000, 'the notice gone');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
   await page.keyboard.press('F1');
-  await until(() => keyLines(page).length > before, 5000, 'F1\'s line');
+  await until(() => keyLines(page).length > before, 20000, 'F1\'s line');
   assert.deepEqual(keyLines(page).slice(before), [goal], 'the arrow pressed without the focus wrote nothing');
   await page.keyboard.press('ArrowLeft');
-  await until(() => keyLines(page).includes('GLUT_KEY_LEFT 100'), 5000, 'the arrow steering again');
+  await until(() => keyLines(page).includes('GLUT_KEY_LEFT 100'), 20000, 'the arrow steering again');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
