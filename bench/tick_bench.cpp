@@ -8,10 +8,8 @@
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,15 +33,13 @@ using clock_type = std::chrono::steady_clock;
 void tick_cost(benchmark::State& state) {
   const int segments = static_cast<int>(state.range(0));
   set_long_game(segments, 100 * (segments - 1));
-  const int null_fd = open("/dev/null", O_WRONLY);
   {
-    redirected_stdout trace(null_fd);
+    const quiet_stdout trace;
     for (auto _ : state) {
       tick();
       play = true;  // a long snake runs into itself; the update is the same
     }
   }
-  close(null_fd);
   release_body();
 }
 
@@ -92,9 +88,8 @@ void tick_period_overshoot(benchmark::State& state) {
   std::vector<sleep_span> bare_sleeps;
   bare_sleeps.reserve(4096);
   std::atomic<bool> sleeping{true};
-  const int null_fd = open("/dev/null", O_WRONLY);
   {
-    redirected_stdout trace(null_fd);
+    const quiet_stdout trace;
     std::thread ticker([] {
       watched = true;
       task();
@@ -121,7 +116,6 @@ void tick_period_overshoot(benchmark::State& state) {
     ticker.join();
     sleeper.join();
   }
-  close(null_fd);
   std::vector<double> period = overshoots(tick_sleeps, delay);
   std::vector<double> late = lateness(tick_sleeps, delay);
   std::vector<double> bare = lateness(bare_sleeps, delay);

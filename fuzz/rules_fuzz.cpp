@@ -6,9 +6,6 @@
 // the game's library, with the state checked against the rules after every
 // step. Food placement reads the clock; the clock here is the input's own,
 // so every run of an input is the same.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +15,7 @@
 #include <optional>
 
 #include "game_setup.h"
+#include "redirected_stdout.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
@@ -57,11 +55,12 @@ bool adjacent(const snaik_tip* a, const snaik_tip* b) {
          (a->row == b->row && (dc == 1 || dc == board_size - 1));
 }
 
-// What the model expects, kept beside the game's own state.
+// What the model expects, kept beside the game's own state: a new game's
+// at first.
 struct model {
   int length = 1;  // segments, the head included
   int foods = 0;
-  int delay = 500000000;
+  int delay = start_delay;
   bool running = true;
 };
 
@@ -128,16 +127,14 @@ extern "C" std::time_t time(std::time_t* out) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const int null_fd = open("/dev/null", O_WRONLY);  // the trace goes nowhere
-  dup2(null_fd, 1);
-  close(null_fd);
+  static const quiet_stdout quiet;  // the trace goes nowhere, for the whole run
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  set_start_game();
+  release_body();
   input_clock = 1700000000 + (size > 0 ? data[0] : 0);
-  apol();
+  start_game();
   model m;
   check_state(m);
 

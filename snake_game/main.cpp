@@ -6,7 +6,6 @@
 // thread and hands the main thread to GLUT for good.
 #include <GL/freeglut.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -55,11 +54,7 @@ int main(int argc, char** argv) {
   if (answered_by_itself(argc, argv)) return 0;
   hold_standard_streams();
 
-  snaik.row = 2;
-  snaik.col = 2;
-  std::fill(std::begin(map), std::end(map), 0);
-  apol();
-  publish_view();
+  start_game();  // the first food and its line come before any window
 
   glutInit(&argc, argv);
   glutInitDisplayMode(0);  // RGBA, single-buffered, no depth buffer

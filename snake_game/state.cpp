@@ -4,21 +4,23 @@
 
 #include "state.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
+
+#include "trace.h"
 
 spin_mutex steer_mutex;
 
+// Each as the program is loaded; start_game() sets the start of a game.
 unsigned char map[board_cells] = {};
 snaik_tip snaik;
 unsigned char direction = dir_up;
 unsigned char goal_direction = dir_up;
 int score = 0;
-int spid = 500000000;
+int spid = start_delay;
 float spid_multiplier = 0.01F;
 bool play = true;
 
@@ -30,7 +32,7 @@ void place_food() {
   // Only the tick thread places food once start-up is over.
   const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
   const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
-  trace_line([&](std::ostream& out) { out << "num: " << row << "num_2: " << col << std::endl; });
+  trace_food(row, col);
   map[row * board_size + col] = 1;  // not tested first: food may land under the snake
 }
 
@@ -57,9 +59,21 @@ unsigned front = 2;
 
 }  // namespace
 
-std::ostream& trace_stream() {
-  if (!std::cout.good()) std::cout.clear();
-  return std::cout;
+void start_game() {
+  snaik.row = start_row;
+  snaik.col = start_col;
+  snaik.next = nullptr;
+  std::fill(std::begin(map), std::end(map), 0);
+  {
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
+    direction = dir_up;
+    goal_direction = dir_up;
+  }
+  score = 0;
+  spid = start_delay;
+  play = true;
+  apol();
+  publish_view();
 }
 
 void apol() { place_food(); }

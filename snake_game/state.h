@@ -2,23 +2,27 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The game's state: every process-wide variable, who writes it, and the food
-// placement. Set up once by start-up (main.cpp) on the main thread before the
-// tick thread exists; from then on the tick thread (tick.cpp) owns the board,
-// the chain, the score, the delay and the running flag, and the GLUT thread
-// sees them only through the frame view below.
+// The game's state: every process-wide variable, who writes it, the start of
+// a game and the food placement. Set up once by start-up (main.cpp) on the
+// main thread before the tick thread exists; from then on the tick thread
+// (tick.cpp) owns the board, the chain, the score, the delay and the running
+// flag, and the GLUT thread sees them only through the frame view below.
 #pragma once
 
-#include <atomic>
-#include <cstdio>
-#include <iosfwd>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "spin_mutex.h"
 
 constexpr int board_size = 16;                        // rows and columns
 constexpr int board_cells = board_size * board_size;  // cells in `map`
 constexpr unsigned char unplaced = board_size;        // row and col of a new, unmoved segment
+
+// Where a game starts: the head's cell, and the delay before each tick at
+// first, in nanoseconds (half a second).
+constexpr unsigned char start_row = 2;
+constexpr unsigned char start_col = 2;
+constexpr int start_delay = 500000000;
 
 // Direction codes, held by `direction` and `goal_direction`.
 constexpr unsigned char dir_up = 0;     // row + 1
@@ -39,27 +43,6 @@ struct snaik_tip {
   snaik_tip() : next(nullptr) {}  // NOLINT(clang-analyzer-optin.cplusplus.UninitializedObject)
 };
 
-// A lock for sections of a few instructions. It spins rather than sleeps:
-// waking a sleeping thread takes tens of microseconds, far longer than the
-// lock is ever held. A holder that lost its processor is waited for with
-// yields.
-class spin_mutex {
- public:
-  void lock() noexcept {
-    unsigned spins = 0;
-    while (!try_lock()) {
-      while (locked_.load(std::memory_order_relaxed)) {
-        if (++spins > 1000) std::this_thread::yield();
-      }
-    }
-  }
-  bool try_lock() noexcept { return !locked_.exchange(true, std::memory_order_acquire); }
-  void unlock() noexcept { locked_.store(false, std::memory_order_release); }
-
- private:
-  std::atomic<bool> locked_{false};
-};
-
 // Under steer_mutex: the steering input tests `direction` and writes
 // `goal_direction` in one step, and the tick latches one into the other.
 extern spin_mutex steer_mutex;
@@ -73,24 +56,15 @@ extern int spid;                        // delay before each tick, in nanosecond
 extern float spid_multiplier;           // speed-up parameter of apol(int&); never changed.
 extern bool play;                       // the tick loop runs while true; a collision clears it. Tick thread.
 
-// The standard output stream, for the trace lines written through it. A
-// write or flush that failed (a full disk, a full non-blocking pipe) leaves
-// the stream failed, and a failed stream drops every later line for good;
-// the state is cleared here, so the lines come back as soon as standard
-// output takes writes again. Called with stdout locked.
-std::ostream& trace_stream();
+// The start of a game: the head alone on its start cell heading up, the
+// board empty, no points, the first delay, the game running; then the first
+// food, placed and traced by apol(), and the frame's first view. Called once
+// by start-up, before the window and the tick thread exist; tests,
+// benchmarks and the fuzz target call it for each game they set up, once
+// they have released any body (the game itself never releases one).
+void start_game();
 
-// Writes one trace line through the standard output stream: `write(out)`
-// puts its parts into `out`. The line is written whole, under stdout's lock,
-// so that a line of the other thread cannot fall between its parts.
-template <typename Write>
-void trace_line(Write write) {
-  flockfile(stdout);
-  write(trace_stream());
-  funlockfile(stdout);
-}
-
-// Places the first food. Called once by start-up.
+// Places the first food. Called by start_game().
 void apol();
 
 // Places a new food after one was eaten, shortens `delay` by the speed-up
@@ -117,8 +91,7 @@ struct frame_view {
 };
 
 // Copies the board, the chain and the score into a free buffer and makes it
-// the latest. Called by start-up once the first food is placed, then only by
-// the tick thread.
+// the latest. Called by start_game(), then only by the tick thread.
 void publish_view();
 
 // The latest published view; the reference stays valid until the next call.

@@ -4,14 +4,10 @@
 
 #include "steering.h"
 
-#include <cstdio>
-
 #include "state.h"
+#include "trace.h"
 
 namespace {
-
-// The arrows' trace names, by the direction code they steer towards.
-constexpr const char* arrow_names[] = {"GLUT_KEY_UP", "GLUT_KEY_DOWN", "GLUT_KEY_RIGHT", "GLUT_KEY_LEFT"};
 
 constexpr unsigned char reverse_of[] = {dir_down, dir_up, dir_left, dir_right};
 
@@ -33,10 +29,10 @@ void TEST(int key, int /*x*/, int /*y*/) {
     const std::lock_guard<spin_mutex> lock(steer_mutex);
     goal = goal_direction;
   }
-  std::printf("goal_direction: %i\n", goal);
+  trace_key(goal);
   const std::optional<unsigned char> code = direction_of_key(key);
   if (!code) return;  // any other special key is only traced
-  std::printf("%s %d\n", arrow_names[*code], key);
+  trace_arrow(*code, key);
   const std::lock_guard<spin_mutex> lock(steer_mutex);
   redirection(goal_direction, *code);
 }

@@ -5,39 +5,19 @@
 #include "tick.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <new>
 #include <thread>
 
 #include "platform.h"
 #include "state.h"
+#include "trace.h"
 
 void* (*allocate_segment)(std::size_t size) = std::malloc;
 
 void (*sleep_delay)(int nanoseconds) = sleep_nanoseconds;
 
 namespace {
-
-constexpr char game_over[] =
-    "GAME OWER!!!\n"
-    "GAME OWER!!!\n"
-    "GAME OWER!!!\n"
-    "GAME OWER!!!\n"
-    "GAME OWER!!!\n"
-    "GAME OWER!!!\n"
-    "GAME OWER!!!";
-constexpr char rule[] = "\n-------------------------------";
-static_assert(sizeof rule == 1 + 31 + 1, "an empty line, then 31 dashes");
-
-// "TEST: " and "ID: " lines: the pointer as the stream prints one (0 for null).
-void trace_link(const char* label, const snaik_tip* link) {
-  trace_line([&](std::ostream& out) { out << label << static_cast<const void*>(link) << '\n'; });
-}
-
-// "snaik: " lines: the head where it stands, col first.
-void trace_head() { std::printf("snaik: x=%i, y=%i\n", snaik.col, snaik.row); }
 
 void move_head(unsigned char code) {
   switch (code) {
@@ -77,7 +57,7 @@ void grow() {
 void tail(bool& running) {
   const unsigned char hr = snaik.row;
   const unsigned char hc = snaik.col;
-  trace_head();
+  trace_head(snaik);
   unsigned char carry_row = hr;
   unsigned char carry_col = hc;
   int index = 0;
@@ -85,23 +65,21 @@ void tail(bool& running) {
     snaik_tip* q = p->next;
     const unsigned char old_row = q->row;
     const unsigned char old_col = q->col;
-    std::printf("tail x: %i y: %i\n", p->row, p->col);
-    trace_link("ID: ", p);
+    trace_tail(*p);
+    trace_id(p);
     q->row = carry_row;
     q->col = carry_col;
     if (old_row == hr && old_col == hc) {
       // The head stands where this segment stood: the game is over, but the
       // rest of the body is still shifted and traced.
-      std::puts(game_over);
-      std::printf("segment x: %i y: %i ID: %i\n", old_row, old_col, index);
-      std::printf("head x: %i y: %i\n", hr, hc);
+      trace_collision(old_row, old_col, index, hr, hc);
       running = false;
     }
     carry_row = old_row;
     carry_col = old_col;
     ++index;
   }
-  std::puts(rule);
+  trace_shift_done();
 }
 
 void tick() {
@@ -114,8 +92,8 @@ void tick() {
     code = direction;
   }
   move_head(code);
-  trace_head();
-  trace_link("TEST: ", snaik.next);
+  trace_head(snaik);
+  trace_head_link(snaik.next);
 
   unsigned char& cell = map[snaik.row * board_size + snaik.col];
   if (cell == 1) {
@@ -130,7 +108,7 @@ void tick() {
     const std::lock_guard<spin_mutex> lock(steer_mutex);
     goal = goal_direction;  // a key may have changed it since the latch
   }
-  std::printf("SAS %i\n", goal);
+  trace_goal(goal);
 }
 
 void sleep_nanoseconds(int nanoseconds) {

@@ -138,9 +138,7 @@ void run() {
 
 int main(int argc, char** argv) {
   if (argc > 1) samples = std::max(10, std::atoi(argv[1]));
-  set_start_game();
-  apol();
-  publish_view();
+  start_game();
 
   glutInit(&argc, argv);
   glutInitDisplayMode(0);

@@ -34,7 +34,7 @@ class frame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { open_frame_window(side); }
 
-  void SetUp() override { set_start_game(); }
+  void SetUp() override { start_empty_game(); }
   void TearDown() override { release_body(); }
 
   // Publishes the state, draws one frame and reads the window back.

@@ -7,7 +7,6 @@
 // frame's view, all at once. Every view must be a whole update: the chain
 // contiguous on the board, its length matching the score, one food. Run
 // under ThreadSanitizer, this is also where a race would show.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,11 +15,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "game_setup.h"
+#include "redirected_stdout.h"
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
@@ -73,12 +74,10 @@ std::string fault_in(const frame_view& v) {
 class traced_run {
  public:
   traced_run() {
-    std::fflush(stdout);
-    saved_ = dup(1);
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
-    dup2(fds[1], 1);
-    close(fds[1]);
+    redirect_.emplace(fds[1]);
+    close(fds[1]);  // descriptor 1 is now the pipe's only writer
     drain_ = std::thread([this, in = fds[0]] {
       char buffer[1 << 16];
       int matched = 0;  // how much of "SAS " the last bytes hold
@@ -96,16 +95,14 @@ class traced_run {
     });
   }
   ~traced_run() {
-    std::fflush(stdout);
-    dup2(saved_, 1);  // closes the pipe's last writer: the drain ends
-    close(saved_);
+    redirect_.reset();  // closes the pipe's last writer: the drain ends
     drain_.join();
   }
 
   std::atomic<long> ticks{0};
 
  private:
-  int saved_ = -1;
+  std::optional<redirected_stdout> redirect_;
   std::thread drain_;
 };
 
@@ -165,22 +162,15 @@ GTEST_TEST(sharing, ExitDuringBackToBackTicksIsClean) {
       {
         // Sixteen segments up column 7 run straight for ever; the food lies
         // off their path.
-        release_body();
+        start_empty_game();
         snaik.row = 15;
         snaik.col = 7;
         for (int row = 14; row >= 0; --row) append_segment(static_cast<unsigned char>(row), 7);
-        std::fill(std::begin(map), std::end(map), 0);
         map[0] = 1;
         score = 1500;
         spid = 0;
-        play = true;
-        {
-          const std::lock_guard<spin_mutex> lock(steer_mutex);
-          direction = goal_direction = dir_up;
-        }
         publish_view();
-        const int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, 1);
+        const quiet_stdout quiet;  // never destroyed: the process ends inside its life
         std::thread(task).detach();
         // Exit once the ticks are under way, as the window manager's close
         // would come at any moment.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "redirected_stdout.h"
+
 void release_body() {
   for (snaik_tip* p = snaik.next; p != nullptr;) {
     snaik_tip* next = p->next;
@@ -17,15 +19,13 @@ void release_body() {
   snaik.next = nullptr;
 }
 
-void set_start_game() {
+void start_empty_game() {
   release_body();
-  snaik.row = 2;
-  snaik.col = 2;
+  {
+    const quiet_stdout quiet;
+    start_game();
+  }
   std::fill(std::begin(map), std::end(map), 0);
-  direction = goal_direction = dir_up;
-  score = 0;
-  spid = 500000000;
-  play = true;
 }
 
 snaik_tip* append_segment(unsigned char row, unsigned char col) {
@@ -39,7 +39,7 @@ snaik_tip* append_segment(unsigned char row, unsigned char col) {
 }
 
 void set_long_game(int segments, int points, int food_cell) {
-  release_body();
+  start_empty_game();
   // The k-th cell of the back-and-forth path.
   auto row_of = [](int k) { return k / board_size % board_size; };
   auto col_of = [&](int k) { return row_of(k) % 2 == 0 ? k % board_size : board_size - 1 - k % board_size; };
@@ -48,10 +48,8 @@ void set_long_game(int segments, int points, int food_cell) {
   for (int k = segments - 2; k >= 0; --k) {
     append_segment(static_cast<unsigned char>(row_of(k)), static_cast<unsigned char>(col_of(k)));
   }
-  std::fill(std::begin(map), std::end(map), 0);
   map[food_cell] = 1;
   score = points;
-  play = true;
   const std::lock_guard<spin_mutex> lock(steer_mutex);
   // Rows of even number run left to right.
   direction = goal_direction = row_of(segments - 1) % 2 == 0 ? dir_right : dir_left;

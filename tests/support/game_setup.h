@@ -12,10 +12,11 @@
 // tick's own do.
 void release_body();
 
-// The state start-up leaves before its first food: the head alone at (2, 2)
-// heading up, an empty board, no points, the first delay, the game running.
-// Frees any body first.
-void set_start_game();
+// The start of a game (start_game()), its food line kept out of standard
+// output and its food taken off the board, for a test that places its own.
+// Frees any body first. The frame's view stays start_game()'s, with its
+// food, until the caller publishes one.
+void start_empty_game();
 
 // Appends a segment at (row, col) after the last one and returns it.
 snaik_tip* append_segment(unsigned char row, unsigned char col);
@@ -23,5 +24,5 @@ snaik_tip* append_segment(unsigned char row, unsigned char col);
 // A snake of `segments` cells laid back and forth over the rows from row 0
 // (left to right, then right to left), its head at the far end and heading
 // on along its row; one food at `food_cell`, `points` as the score, the game
-// running. Frees any body first.
+// running, on top of start_empty_game().
 void set_long_game(int segments, int points, int food_cell = board_cells - 1);

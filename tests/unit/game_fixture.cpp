@@ -16,31 +16,9 @@
 #include "steering.h"
 #include "tick.h"
 
-void stdout_capture::start() {
-  std::fflush(stdout);
-  file_ = std::tmpfile();
-  saved_ = dup(1);
-  dup2(fileno(file_), 1);
-}
-
-std::string stdout_capture::finish() {
-  std::fflush(stdout);
-  dup2(saved_, 1);
-  close(saved_);
-  std::string text;
-  std::rewind(file_);
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-  std::fclose(file_);
-  return text;
-}
-
 void stalled_stdout::start() {
-  std::fflush(stdout);
   ASSERT_EQ(pipe2(pipe_, O_NONBLOCK), 0);
-  saved_ = dup(1);
-  dup2(pipe_[1], 1);
+  redirect_.emplace(pipe_[1]);
   const std::string filler(4096, '.');
   while (write(pipe_[1], filler.data(), filler.size()) > 0) {
   }
@@ -59,9 +37,7 @@ std::string stalled_stdout::drain() {
 }
 
 void stalled_stdout::finish() {
-  std::fflush(stdout);
-  dup2(saved_, 1);
-  close(saved_);
+  redirect_.reset();  // flushed into the pipe as far as it takes; descriptor 1 is back
   close(pipe_[0]);
   close(pipe_[1]);
   std::clearerr(stdout);
@@ -69,7 +45,7 @@ void stalled_stdout::finish() {
 }
 
 void game_test::SetUp() {
-  set_start_game();
+  start_empty_game();
   allocate_segment = std::malloc;
   sleep_delay = sleep_nanoseconds;
 }

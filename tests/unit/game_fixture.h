@@ -3,28 +3,18 @@
 // SPDX-License-Identifier: MIT
 
 // A fixture that puts the process-wide game state back to the start of a
-// game (head at (2, 2), empty board, no body) and captures standard output.
+// game with its board empty (start_empty_game()) and captures standard
+// output.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "redirected_stdout.h"
 #include "state.h"
-
-// Captures everything written to descriptor 1 (printf, puts and std::cout
-// alike) between start() and finish().
-class stdout_capture {
- public:
-  void start();
-  std::string finish();
-
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-};
 
 // Descriptor 1 on a non-blocking pipe that is full: every write to standard
 // output fails, as on a full disk, until drain() reads the pipe empty.
@@ -37,7 +27,7 @@ class stalled_stdout {
 
  private:
   int pipe_[2] = {-1, -1};
-  int saved_ = -1;
+  std::optional<redirected_stdout> redirect_;
 };
 
 class game_test : public ::testing::Test {
@@ -57,7 +47,7 @@ class game_test : public ::testing::Test {
   // The stream's spelling of a pointer, as in the "ID: " and "TEST: " lines.
   static std::string pointer_text(const void* p);
 
-  stdout_capture capture;
+  captured_stdout capture;
 };
 
 // How many times `needle` stands in `text`.
