@@ -228,9 +228,14 @@ trace_replay replay_trace(const std::string& out) {
   return r;
 }
 
+int direction_towards_food(int head_row, int head_col, int food_row, int food_col) {
+  const int up = (food_row - head_row + 16) % 16;
+  const int right = (food_col - head_col + 16) % 16;
+  if (right != 0) return right <= 8 ? 2 : 3;
+  return up <= 8 ? 0 : 1;
+}
+
 const char* arrow_towards_food(const trace_replay& replay) {
-  const int up = (replay.food_row - replay.head_row + 16) % 16;
-  const int right = (replay.food_col - replay.head_col + 16) % 16;
-  if (right != 0) return right <= 8 ? "Right" : "Left";
-  return up <= 8 ? "Up" : "Down";
+  static const char* const keysyms[] = {"Up", "Down", "Right", "Left"};
+  return keysyms[direction_towards_food(replay.head_row, replay.head_col, replay.food_row, replay.food_col)];
 }

@@ -28,6 +28,11 @@ struct trace_replay {
 // the end is ignored.
 trace_replay replay_trace(const std::string& out);
 
-// The arrow key (its X keysym name) that heads for the food the short way
-// round the board, columns first.
+// The direction code (0 up, 1 down, 2 right, 3 left, as the game's) that
+// heads from the head's cell for the food's the short way round the board,
+// columns first; up when they are the same cell.
+int direction_towards_food(int head_row, int head_col, int food_row, int food_col);
+
+// The arrow key of that direction after the replayed trace, by its X keysym
+// name ("Up", "Down", "Right", "Left").
 const char* arrow_towards_food(const trace_replay& replay);

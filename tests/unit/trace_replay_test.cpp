@@ -19,11 +19,8 @@ namespace {
 // The arrow key that heads for the food the short way round the board.
 int key_towards_food() {
   const auto [row, col] = only_food();
-  const int up = (row - snaik.row + 16) % 16;
-  const int right = (col - snaik.col + 16) % 16;
-  if (up != 0) return up <= 8 ? key_up : key_down;
-  if (right != 0) return right <= 8 ? key_right : key_left;
-  return key_up;
+  constexpr int keys[] = {key_up, key_down, key_right, key_left};  // by direction code
+  return keys[direction_towards_food(snaik.row, snaik.col, row, col)];
 }
 
 class played_game : public game_test {
