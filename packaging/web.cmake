@@ -23,6 +23,7 @@ endforeach()
 add_custom_command(OUTPUT ${site_copies}
   COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE}
   DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
+          ${PROJECT_SOURCE_DIR}/platform/web/site_files.mjs
   COMMENT "Finishing the site: compressed copies, modes"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_copies})

@@ -106,10 +106,11 @@ symbols=$(readelf --dyn-syms --wide "$root/usr/games/snake_game")
 grep -qE '__(printf|puts|[a-z]+)_chk|__stack_chk_fail' <<<"$symbols" ||
   fail "snake_game uses neither fortified functions nor the stack protector"
 
-# The packaged game under a throw-away X server: its first tick comes half a
-# second after start, and its window carries WM_CLASS. It is still running
-# when the time is up. Xvfb picks a free display and names it once it takes
-# connections.
+# The packaged game under a throw-away X server (tests/x/start_xvfb.sh,
+# which names its display once the server takes connections and ends it
+# when its standard input closes): its first tick comes half a second after
+# start, and its window carries WM_CLASS. It is still running when the
+# time is up.
 echo "=== the packaged game"
 # Runs COMMAND... until it succeeds, for at most SECONDS in all; false if it
 # never did. Each try must be bounded itself.
@@ -122,11 +123,11 @@ within() {
     sleep 0.1
   done
 }
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
-xvfb=$!
-within 60 test -s "$root/display" ||
-  fail "Xvfb did not name its display within 60 s: $(cat "$root/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$root/display")"
+coproc xvfb_server { exec tests/x/start_xvfb.sh 1024x1024x24 2>"$root/xvfb.log"; }
+xvfb=$xvfb_server_PID
+xvfb_names=${xvfb_server[0]} xvfb_lifeline=${xvfb_server[1]}
+read -r -t 90 display <&"$xvfb_names" || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
+export DISPLAY=$display
 stdbuf -oL "$root/usr/games/snake_game" >"$root/trace" 2>&1 &
 game=$!
 game_window() {
@@ -137,8 +138,10 @@ window=$(awk '/"Hello world!"/ { print $1; exit }' "$root/tree")
 timeout 10 xprop -id "$window" WM_CLASS >"$root/wm_class" 2>&1 || true
 within 60 grep -q '^SAS 0$' "$root/trace" ||
   fail "the packaged game did not tick within 60 s: $(cat "$root/trace")"
-kill "$game" "$xvfb" 2>/dev/null || true
-wait "$game" "$xvfb" 2>/dev/null || true
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+eval "exec $xvfb_lifeline>&- $xvfb_names<&-"  # the script ends the server
+wait "$xvfb" 2>/dev/null || true
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
 echo "=== the same bytes again, from another folder, under another umask"

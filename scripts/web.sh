@@ -11,11 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
-if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -gt 65535 ]; then
-  echo "usage: $0 [PORT]   (8080 by default; 0 picks a free port)" >&2
-  exit 2
-fi
 scripts/deps.sh web >&2
+node platform/web/serve.mjs build/web-site/site "$port" --check  # the port, before the build
 cmake --preset web-site >/dev/null
 cmake --build --preset web-site >&2
 exec node platform/web/serve.mjs build/web-site/site "$port"

@@ -5,8 +5,8 @@
 // Serves the built pages on 127.0.0.1, with the two headers that make a page
 // cross-origin isolated (the game's threads need shared memory). Prints the
 // URL, then serves until interrupted.
-//   node serve.mjs DIR [PORT] [--without-isolation] [--log-requests]
-// --without-isolation leaves the headers out, as a host that cannot send
+//   node serve.mjs DIR [PORT] [--without-isolation] [--log-requests] [--check]
+// --check only checks the arguments, and ends. --without-isolation leaves the headers out, as a host that cannot send
 // them would (the game's page then isolates itself through its service
 // worker). --log-requests prints one JSON line a response: method, path,
 // status and the bytes sent.
@@ -18,34 +18,18 @@ import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
-import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
+import {compressible, encodings, types} from './site_files.mjs';
 
 const args = process.argv.slice(2);
 const isolated = !args.includes('--without-isolation');
 const logRequests = args.includes('--log-requests');
 const [root, port = '8080'] = args.filter((a) => !a.startsWith('--'));
 if (!root || !/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
-  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation] [--log-requests]  ' +
-                '(PORT 0 to 65535; 0 picks a free one)');
+  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation] [--log-requests] [--check]  ' +
+                '(PORT 0 to 65535, 8080 by default; 0 picks a free one)');
   process.exit(2);
 }
-
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-};
-const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg']);
-// Each encoding: its copy's suffix in the site, and how to make it here.
-const encodings = {
-  br: {suffix: '.br', tag: 'br', make: (body) => brotliCompressSync(body, {
-    params: {[constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: body.length},
-  })},
-  gzip: {suffix: '.gz', tag: 'gz', make: (body) => gzipSync(body, {level: 9})},
-};
+if (args.includes('--check')) process.exit(0);
 
 // The encodings the browser takes, best first: brotli, then gzip.
 function accepted(header = '') {
@@ -148,7 +132,7 @@ const server = createServer(async (request, response) => {
     const [encoding] = accepted(request.headers['accept-encoding']);
     if (encoding) {
       body = await variant(entry, file, encoding);
-      etag = `"${entry.tag}-${encodings[encoding].tag}"`;
+      etag = `"${entry.tag}-${encodings[encoding].suffix.slice(1)}"`;
       headers['Content-Encoding'] = encoding;
     }
   }

@@ -92,28 +92,30 @@ export function serve({isolated = true, site = siteDir, log = false} = {}) {
   });
 }
 
-// An Xvfb server on a display it picks itself: {display, stop}.
+// An Xvfb server on a display it picks itself, started by
+// tests/x/start_xvfb.sh, which ends it when its standard input closes:
+// {display, stop}.
 function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
-                     {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+  const script = join(sourceDir, 'tests', 'x', 'start_xvfb.sh');
+  const xvfb = spawn('sh', [script, '1600x1200x24'], {stdio: ['pipe', 'pipe', 'pipe']});
   return new Promise((resolve, reject) => {
-    let number = '';
+    let name = '';
     let errors = '';
     const timer = setTimeout(() => {
-      xvfb.kill('SIGKILL');
+      xvfb.kill();
       reject(new Error(`Xvfb did not name its display within ${startLimit / 1000} s: ${errors}`));
     }, startLimit);
     xvfb.stderr.on('data', (chunk) => { errors += chunk; });
-    xvfb.stdio[3].on('data', (chunk) => {
-      number += chunk;
-      if (number.includes('\n')) {
+    xvfb.stdout.on('data', (chunk) => {
+      name += chunk;
+      if (name.includes('\n')) {
         clearTimeout(timer);
-        resolve({display: ':' + number.trim(), stop: () => xvfb.kill()});
+        resolve({display: name.trim(), stop: () => xvfb.stdin.end()});
       }
     });
     xvfb.on('error', (error) => {
       clearTimeout(timer);
-      reject(new Error('Xvfb did not start (is the xvfb package installed?): ' + error));
+      reject(new Error('the Xvfb script did not start: ' + error));
     });
     xvfb.on('exit', (code) => {
       clearTimeout(timer);

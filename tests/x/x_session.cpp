@@ -35,56 +35,56 @@ using clock_type = std::chrono::steady_clock;
 // --- xvfb_server ---------------------------------------------------------
 
 xvfb_server::xvfb_server() {
-  int fds[2];
-  if (pipe(fds) != 0) fail("pipe");
+  // tests/x/start_xvfb.sh starts the server and names its display; it ends
+  // the server when its standard input, our end of a pipe, closes.
+  int names[2];
+  int lifeline[2];
+  if (pipe(names) != 0 || pipe(lifeline) != 0) fail("pipe");
   pid_ = fork();
   if (pid_ < 0) fail("fork");
   if (pid_ == 0) {
-    close(fds[0]);
-    const int null_fd = open("/dev/null", O_RDWR);
-    dup2(null_fd, 0);
-    dup2(null_fd, 1);
-    dup2(null_fd, 2);
-    const std::string fd_text = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    dup2(lifeline[0], 0);
+    dup2(names[1], 1);
+    closefrom(3);
+    execl("/bin/sh", "sh", START_XVFB_PATH, "1280x1024x24", static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(fds[1]);
-  // Xvfb writes its display's number once it takes connections; a loaded
-  // machine gets a minute for that.
-  std::string number;
+  close(names[1]);
+  close(lifeline[0]);
+  lifeline_ = lifeline[1];
+  fcntl(lifeline_, F_SETFD, FD_CLOEXEC);  // the programs under test do not hold the server up
+  // The script gives up, and says so on standard error, after 60 s; this
+  // waits a little longer for its answer.
+  std::string name;
   bool ended = false;
-  const auto deadline = clock_type::now() + 60s;
+  const auto deadline = clock_type::now() + 90s;
   while (!ended) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now()).count();
-    pollfd ready{fds[0], POLLIN, 0};
+    pollfd ready{names[0], POLLIN, 0};
     if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) == 0) break;
     char c = 0;
-    const ssize_t got = read(fds[0], &c, 1);
+    const ssize_t got = read(names[0], &c, 1);
     if (got == -1 && errno == EINTR) continue;
     ended = got != 1 || c == '\n';
-    if (!ended) number += c;
+    if (!ended) name += c;
   }
-  close(fds[0]);
-  if (!ended || number.empty()) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    throw std::runtime_error(ended ? "Xvfb did not start (is the xvfb package installed?)"
-                                   : "Xvfb did not name its display within 60 s");
+  close(names[0]);
+  if (!ended || name.empty()) {
+    stop();
+    throw std::runtime_error(ended ? "Xvfb did not start (see above)" : "Xvfb did not name its display within 90 s");
   }
-  const std::string name = ":" + number;
   // Before any test starts a thread.
   setenv("DISPLAY", name.c_str(), 1);       // NOLINT(concurrency-mt-unsafe)
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);  // NOLINT(concurrency-mt-unsafe)
 }
 
-xvfb_server::~xvfb_server() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+xvfb_server::~xvfb_server() { stop(); }
+
+void xvfb_server::stop() {
+  if (lifeline_ >= 0) close(lifeline_);  // the script ends the server
+  lifeline_ = -1;
+  if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 // --- x_client ------------------------------------------------------------

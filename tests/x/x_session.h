@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// An Xvfb server on a display number it picks itself; DISPLAY points at it
-// while the object lives.
+// An Xvfb server on a display number it picks itself (started by
+// tests/x/start_xvfb.sh); DISPLAY points at it while the object lives.
 class xvfb_server {
  public:
   xvfb_server();
@@ -27,7 +27,10 @@ class xvfb_server {
   xvfb_server& operator=(const xvfb_server&) = delete;
 
  private:
-  pid_t pid_ = -1;
+  void stop();
+
+  pid_t pid_ = -1;    // the script's
+  int lifeline_ = -1;  // its standard input: closing it ends the server
 };
 
 // A connection to the test server and the operations on one top-level window.
