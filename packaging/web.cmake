@@ -10,7 +10,7 @@ configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
 find_program(NODE node REQUIRED)
 # Each file of the site and its two copies; the programs' files are made by
 # linking them, the rest at configure time.
-set(site_pages index.html hello_polygon.html page.js sw.js snake_game.svg)
+set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} sw.js snake_game.svg)
 set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
 set(site_inputs)
 set(site_copies)

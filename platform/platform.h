@@ -27,3 +27,9 @@ void set_window_class(const char* name);
 // close to its deadline as the platform allows. Called by the tick thread
 // first, before its first sleep.
 void prepare_tick_thread();
+
+// Tells the platform that the game is over, with the final score, for a
+// player who reads no trace: a platform may say so beside the final board.
+// Called once by the tick thread, as its loop ends; it must not wait for
+// the GLUT thread.
+void announce_game_over(int score);

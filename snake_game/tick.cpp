@@ -122,4 +122,5 @@ void task() {
     sleep_delay(spid);  // the delay as it stands now: a meal shortens the next one
     tick();
   }
+  announce_game_over(score);
 }

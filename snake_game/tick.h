@@ -18,7 +18,8 @@ void tail(bool& running);
 void tick();
 
 // The tick thread's body: sleeps `spid` nanoseconds, ticks, and repeats
-// while `play` is true. Started by start-up; returns when the game is over.
+// while `play` is true. Started by start-up; returns when the game is over,
+// once it has told the platform so (platform.h).
 void task();
 
 // A relative sleep of `nanoseconds`, resumed after a signal; 0 or less

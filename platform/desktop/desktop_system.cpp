@@ -24,6 +24,9 @@ void hold_standard_streams() {
   }
 }
 
+// The desktop's window keeps showing the final board; the trace says the rest.
+void announce_game_over(int /*score*/) {}
+
 void prepare_tick_thread() {
   // The kernel's default timer slack of 50 us would add itself to every delay.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);

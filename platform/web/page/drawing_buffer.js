@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The drawing buffer: the canvas's WebGL context as the program needs it,
+// and the buffer's size. The program draws into the canvas straight, as
+// into a single-buffered window, so the context preserves what was drawn;
+// the buffer is the canvas's CSS size times the device pixel ratio, in whole
+// device pixels, following the window's size and zoom. A lost context is
+// kept restorable, and the GL layer is told when it comes back. What the
+// player is told of a lost context is left to notices.js.
+
+// Every WebGL context the page makes keeps its drawing buffer. Called
+// before the program makes its own.
+export function preserveDrawingBuffers() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (type === 'webgl' || type === 'experimental-webgl') {
+      attributes = Object.assign({}, attributes, {preserveDrawingBuffer: true});
+    }
+    return getContext.call(this, type, attributes);
+  };
+}
+
+// The buffer of `canvas` at its CSS size times the ratio: returns fit(),
+// which resizes it where it differs and then calls `resized`. Applied once a
+// frame, so that the program's own sizing at start-up is overridden too.
+export function bufferFitter(canvas, resized) {
+  let observed = null;  // the device-pixel size the browser reports, where it does
+  if (typeof ResizeObserver !== 'undefined') {
+    const observer = new ResizeObserver((entries) => {
+      const exact = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+      observed = exact ? {width: exact.inlineSize, height: exact.blockSize} : null;
+    });
+    try {
+      observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch {
+      observed = null;  // not offered: the size below alone
+    }
+  }
+  function wantedSize() {
+    const box = canvas.getBoundingClientRect();
+    const width = Math.round(box.width * devicePixelRatio);
+    const height = Math.round(box.height * devicePixelRatio);
+    // The browser's own count is exact where the box does not start on a
+    // device pixel; it is taken where it agrees with the ratio.
+    if (observed && Math.abs(observed.width - width) <= 1 && Math.abs(observed.height - height) <= 1) return observed;
+    return {width, height};
+  }
+  return function fit() {
+    const size = wantedSize();
+    if (size.width < 1 || size.height < 1) return;
+    if (canvas.width !== size.width || canvas.height !== size.height) {
+      canvas.width = size.width;
+      canvas.height = size.height;
+      resized();
+    }
+  };
+}
+
+// Keeps a lost context restorable: `lost(true)` when it goes; `restored()`
+// and then `lost(false)` when it is back.
+export function watchContext(canvas, {lost, restored}) {
+  canvas.addEventListener('webglcontextlost', (event) => {
+    event.preventDefault();  // without it the browser never restores the context
+    lost(true);
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    restored();
+    lost(false);
+  });
+}

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// Isolation: a program that starts threads needs shared memory
+// (SharedArrayBuffer), which a browser gives only to a cross-origin isolated
+// page, one whose own response carries "Cross-Origin-Opener-Policy:
+// same-origin" and "Cross-Origin-Embedder-Policy: require-corp". This finds
+// whether the page is; where the host sent no such headers, it has the
+// site's service worker (sw.js) add them and reloads the page once, or says
+// why it cannot. The words go through the `say` it is given (notices.js).
+
+const reloadedFlag = 'snake-isolating';
+
+// Whether this tab has just reloaded itself to be isolated; kept for the
+// tab's session, so that it reloads at most once.
+const reloaded = {
+  get() {
+    try {
+      return sessionStorage.getItem(reloadedFlag) === '1';
+    } catch {
+      return false;  // storage turned off: no reload to remember
+    }
+  },
+  set(on) {
+    try {
+      if (on) sessionStorage.setItem(reloadedFlag, '1');
+      else sessionStorage.removeItem(reloadedFlag);
+    } catch {
+      // storage turned off
+    }
+  },
+};
+
+// True when the page can start threads now (or needs none). Otherwise it
+// has begun to make the page isolated, or has said why it cannot, and the
+// program must not start.
+export function isolated(threads, say) {
+  if (!threads || (self.crossOriginIsolated && typeof SharedArrayBuffer !== 'undefined')) {
+    reloaded.set(false);
+    return true;
+  }
+  const why = 'This game cannot run here: its tick runs on a thread of its own, which needs shared memory, and ' +
+      'the browser gives that only to a cross-origin isolated page. ';
+  if (location.protocol === 'file:') {
+    say(why + 'A page opened from a file (file://) cannot be made so. Serve the folder over HTTP instead: ' +
+        'scripts/web.sh, or any static host.');
+    return false;
+  }
+  if (!navigator.serviceWorker) {
+    say(why + 'The server sends no "Cross-Origin-Opener-Policy: same-origin" and ' +
+        '"Cross-Origin-Embedder-Policy: require-corp" headers, and this browser has service workers turned ' +
+        'off (a private window, say), so the page cannot add them itself.');
+    return false;
+  }
+  if (reloaded.get()) {
+    reloaded.set(false);
+    say(why + 'The page added the isolation headers through its service worker and reloaded, but the browser ' +
+        'still does not isolate it. Serve it with "Cross-Origin-Opener-Policy: same-origin" and ' +
+        '"Cross-Origin-Embedder-Policy: require-corp".');
+    return false;
+  }
+  // Reloaded once the page has loaded: a reload asked for earlier, while
+  // the page is still loading, may be dropped.
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === 'complete') resolve();
+    else window.addEventListener('load', resolve, {once: true});
+  });
+  navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
+    reloaded.set(true);
+    location.reload();
+    // A browser may drop a reload asked for while its own navigation ends.
+    setTimeout(() => {
+      reloaded.set(false);
+      say(why + 'The page has made itself so through its service worker: reload it to start the game.');
+    }, 3000);
+  }).catch((error) => {
+    say(why + 'The page could not start its service worker to add the isolation headers (' + error + ').');
+  });
+  return false;
+}

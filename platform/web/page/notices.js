@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// What the page says to the player: in place of the board, why the program
+// cannot run here; over the board, that it has lost the keyboard focus, that
+// the browser took the graphics away, or that the game is over, with its
+// score and a button for a new game. It keeps track of the board's focus
+// itself; the other two states it is told of.
+
+// Says `text` in place of the board, for good.
+export function sayInPlace(status, board, text) {
+  status.textContent = text;
+  status.hidden = false;
+  board.hidden = true;
+}
+
+// The notice over the board (the element `notice`, if the page has one),
+// for the board's canvas: {focusChanged, contextLost(lost), gameOver(score)}.
+export function boardNotices(notice, canvas) {
+  let focused = document.activeElement === canvas;
+  let contextLost = false;
+  let over = null;  // the final score once the game is over
+  let shown = '';
+  function show() {
+    if (!notice) return;
+    const which = contextLost ? 'lost' : over !== null ? 'over' : !focused ? 'focus' : '';
+    if (which === shown) return;  // as it is: a button under the pointer stays
+    shown = which;
+    notice.replaceChildren();
+    notice.hidden = which === '';
+    if (which === 'lost') {
+      notice.textContent = 'The graphics were lost (the browser took them back). The game goes on; the board ' +
+          'shows again as soon as the browser restores them.';
+    } else if (which === 'over') {
+      notice.append('Game over. Score: ' + over + '. ');
+      const again = document.createElement('button');
+      again.type = 'button';
+      again.textContent = 'New game';
+      again.addEventListener('click', () => location.reload());
+      notice.append(again);
+    } else if (which === 'focus') {
+      notice.textContent = 'The board has lost the keyboard focus: click or tap it to steer again.';
+    }
+  }
+  return {
+    // Whether the board has the keyboard focus, as found now: called on the
+    // focus events and on each click and key (a browser whose window is not
+    // focused may send no focus event).
+    focusChanged() {
+      focused = document.activeElement === canvas;
+      show();
+    },
+    contextLost(lost) {
+      contextLost = lost;
+      show();
+    },
+    gameOver(score) {
+      over = score;
+      show();
+    },
+  };
+}
