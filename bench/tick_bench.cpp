@@ -56,6 +56,7 @@ std::vector<sleep_span> tick_sleeps;
 // Each sleep's lateness: how much longer than `delay` it took to come back.
 std::vector<double> lateness(const std::vector<sleep_span>& sleeps, int delay) {
   std::vector<double> result;
+  result.reserve(sleeps.size());
   for (const sleep_span& s : sleeps) {
     result.push_back(std::chrono::duration<double>(s.end - s.begin).count() - delay * 1e-9);
   }
@@ -66,6 +67,7 @@ std::vector<double> lateness(const std::vector<sleep_span>& sleeps, int delay) {
 // the lateness and the work between two sleeps.
 std::vector<double> overshoots(const std::vector<sleep_span>& sleeps, int delay) {
   std::vector<double> result;
+  result.reserve(sleeps.size());
   for (std::size_t i = 1; i < sleeps.size(); ++i) {
     result.push_back(std::chrono::duration<double>(sleeps[i].begin - sleeps[i - 1].begin).count() - delay * 1e-9);
   }

@@ -21,5 +21,9 @@ void prepare_tick_thread() {}
 // Queued for the page's thread (Module.onGameOver, page.js): the tick
 // thread goes on at once.
 void announce_game_over(int score) {
-  MAIN_THREAD_ASYNC_EM_ASM({ if (Module['onGameOver']) Module['onGameOver']($0); }, score);
+  MAIN_THREAD_ASYNC_EM_ASM(
+      {
+        if (Module['onGameOver']) Module['onGameOver']($0);
+      },
+      score);
 }

@@ -29,7 +29,7 @@ class xvfb_server {
  private:
   void stop();
 
-  pid_t pid_ = -1;    // the script's
+  pid_t pid_ = -1;     // the script's
   int lifeline_ = -1;  // its standard input: closing it ends the server
 };
 
