@@ -42,11 +42,6 @@ export function isolated(threads, say) {
   }
   const why = 'This game cannot run here: its tick runs on a thread of its own, which needs shared memory, and ' +
       'the browser gives that only to a cross-origin isolated page. ';
-  if (location.protocol === 'file:') {
-    say(why + 'A page opened from a file (file://) cannot be made so. Serve the folder over HTTP instead: ' +
-        'scripts/web.sh, or any static host.');
-    return false;
-  }
   if (!navigator.serviceWorker) {
     say(why + 'The server sends no "Cross-Origin-Opener-Policy: same-origin" and ' +
         '"Cross-Origin-Embedder-Policy: require-corp" headers, and this browser has service workers turned ' +

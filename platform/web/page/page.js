@@ -2,75 +2,25 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The page's side of a program built for the browser, and its start-up:
-//   <script type="module" src="page.js" data-program="snake_game" data-threads></script>
-// data-threads: the program starts threads, which need a cross-origin
-// isolated page (isolation.js). data-arguments, if given, holds the
-// program's arguments, split at spaces. Once the page can run the program,
-// this readies the drawing buffer (drawing_buffer.js), the notices
-// (notices.js), the keys and swipes (input.js) and the trace panel
-// (trace_panel.js), then loads the program, and once a frame fits the buffer
-// and empties the program's buffered standard output (output.cpp).
-import {bufferFitter, preserveDrawingBuffers, watchContext} from './drawing_buffer.js';
-import {handleKeys, handleSwipes} from './input.js';
-import {isolated} from './isolation.js';
-import {boardNotices, sayInPlace} from './notices.js';
-import {tracePanel} from './trace_panel.js';
-
-const script = document.querySelector('script[data-program]');
-const program = script.dataset.program;
-const threads = script.hasAttribute('data-threads');
-const programArguments = (script.dataset.arguments || '').split(' ').filter(Boolean);
-const canvas = document.getElementById('canvas');
-const board = document.getElementById('board') || canvas;
-const say = (text) => sayInPlace(document.getElementById('status'), board, text);
-
-function start() {
-  if (!isolated(threads, say)) return;
-  if (!document.createElement('canvas').getContext('webgl')) {
-    say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
+// The page's side of a program built for the browser:
+//   <script src="page.js" data-program="snake_game" data-threads></script>
+// data-program names the program (PROGRAM.js and PROGRAM.wasm beside the
+// page); data-threads says that it starts threads, which need a
+// cross-origin isolated page; data-arguments, if given, holds its
+// arguments, split at spaces. This classic script only starts the page's
+// modules (start.js and what it imports), or, on a page opened from a file,
+// where a browser loads neither those nor the program, says so in place of
+// the board.
+(function () {
+  'use strict';
+  if (location.protocol !== 'file:') {
+    import('./start.js');
     return;
   }
-  preserveDrawingBuffers();
-  const notices = boardNotices(document.getElementById('notice'), canvas);
-  canvas.addEventListener('focus', notices.focusChanged);
-  canvas.addEventListener('blur', notices.focusChanged);
-  board.addEventListener('click', () => {
-    canvas.focus({preventScroll: true});
-    notices.focusChanged();
-  });
-  const call = (name) => () => window.Module[name] && window.Module[name]();
-  watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
-  const fitBuffer = bufferFitter(canvas, call('_snake_canvas_resized'));
-  handleKeys(canvas, notices.focusChanged);
-  handleSwipes(board, canvas);
-
-  let stopped = false;  // the program aborted
-  // Once a frame: the buffer's size, and the program's standard output
-  // emptied into print().
-  function eachFrame() {
-    if (stopped) return;
-    fitBuffer();
-    call('_snake_flush_output')();
-    requestAnimationFrame(eachFrame);
-  }
-  window.Module = {
-    canvas,
-    arguments: programArguments,
-    print: tracePanel(document.getElementById('trace')),
-    printErr: (line) => console.error(line),
-    onAbort: (what) => {
-      stopped = true;
-      say('The program stopped: ' + what);
-    },
-    onRuntimeInitialized: () => requestAnimationFrame(eachFrame),
-    // The game's end, from the program itself (web_platform.cpp).
-    onGameOver: notices.gameOver,
-  };
-  window.addEventListener('load', () => canvas.focus({preventScroll: true}));
-  const programScript = document.createElement('script');
-  programScript.src = program + '.js';
-  document.body.appendChild(programScript);
-}
-
-start();
+  const status = document.getElementById('status');
+  status.textContent = 'This page cannot run from a file (file://): the browser loads none of the program\'s ' +
+      'parts from files, and its threads need a cross-origin isolated page, which a file cannot be. Serve the ' +
+      'folder over HTTP instead: scripts/web.sh, or any static host.';
+  status.hidden = false;
+  (document.getElementById('board') || document.getElementById('canvas')).hidden = true;
+})();

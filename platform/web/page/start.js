@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The page's start-up, imported by page.js with the attributes of its script
+// element (data-program, data-threads, data-arguments). Once the page can
+// run the program (isolation.js), this readies the drawing buffer
+// (drawing_buffer.js), the notices (notices.js), the keys and swipes
+// (input.js) and the trace panel (trace_panel.js), then loads the program,
+// and once a frame fits the buffer and empties the program's buffered
+// standard output (output.cpp).
+import {bufferFitter, preserveDrawingBuffers, watchContext} from './drawing_buffer.js';
+import {handleKeys, handleSwipes} from './input.js';
+import {isolated} from './isolation.js';
+import {boardNotices, sayInPlace} from './notices.js';
+import {tracePanel} from './trace_panel.js';
+
+const script = document.querySelector('script[data-program]');  // page.js's
+const program = script.dataset.program;
+const threads = script.hasAttribute('data-threads');
+const programArguments = (script.dataset.arguments || '').split(' ').filter(Boolean);
+const canvas = document.getElementById('canvas');
+const board = document.getElementById('board') || canvas;
+const say = (text) => sayInPlace(document.getElementById('status'), board, text);
+
+function start() {
+  if (!isolated(threads, say)) return;
+  if (!document.createElement('canvas').getContext('webgl')) {
+    say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
+    return;
+  }
+  preserveDrawingBuffers();
+  const notices = boardNotices(document.getElementById('notice'), canvas);
+  canvas.addEventListener('focus', notices.focusChanged);
+  canvas.addEventListener('blur', notices.focusChanged);
+  board.addEventListener('click', () => {
+    canvas.focus({preventScroll: true});
+    notices.focusChanged();
+  });
+  const call = (name) => () => window.Module[name] && window.Module[name]();
+  watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
+  const fitBuffer = bufferFitter(canvas, call('_snake_canvas_resized'));
+  handleKeys(canvas, notices.focusChanged);
+  handleSwipes(board, canvas);
+
+  let stopped = false;  // the program aborted
+  // Once a frame: the buffer's size, and the program's standard output
+  // emptied into print().
+  function eachFrame() {
+    if (stopped) return;
+    fitBuffer();
+    call('_snake_flush_output')();
+    requestAnimationFrame(eachFrame);
+  }
+  window.Module = {
+    canvas,
+    arguments: programArguments,
+    print: tracePanel(document.getElementById('trace')),
+    printErr: (line) => console.error(line),
+    onAbort: (what) => {
+      stopped = true;
+      say('The program stopped: ' + what);
+    },
+    onRuntimeInitialized: () => requestAnimationFrame(eachFrame),
+    // The game's end, from the program itself (web_platform.cpp).
+    onGameOver: notices.gameOver,
+  };
+  // The board takes the keyboard focus once the page has loaded.
+  const focusBoard = () => canvas.focus({preventScroll: true});
+  if (document.readyState === 'complete') focusBoard();
+  else window.addEventListener('load', focusBoard, {once: true});
+  const programScript = document.createElement('script');
+  programScript.src = program + '.js';
+  document.body.appendChild(programScript);
+}
+
+start();
