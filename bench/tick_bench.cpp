@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 // The tick: one update's cost against the snake's length with the trace
-// going to /dev/null, and the running loop's period at a 50 ms delay while
+// going to /dev/null, and the running loop's period at a 20 ms delay while
 // the window is redrawn continuously, judged against a bare sleeping thread.
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -74,6 +75,21 @@ std::vector<double> overshoots(const std::vector<sleep_span>& sleeps, int delay)
   return result;
 }
 
+// The last processor this program may run on, alone.
+cpu_set_t one_processor() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  sched_getaffinity(0, sizeof allowed, &allowed);
+  int last = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) last = cpu;
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(last, &one);
+  return one;
+}
+
 // The real task loop beside a bare thread that only sleeps the same delay
 // with the least timer slack, the floor for any sleeping thread here, half a
 // period apart so that the two never wake together, while the main thread
@@ -81,8 +97,8 @@ std::vector<double> overshoots(const std::vector<sleep_span>& sleeps, int delay)
 // than 1.25 times the sleeper's plus 10 us: the tick thread's set-up has
 // lost its timer slack (50 us a tick), or its sleep waits for something.
 void tick_period_overshoot(benchmark::State& state) {
-  constexpr int delay = 50'000'000;
-  constexpr int ticks = 40;
+  constexpr int delay = 20'000'000;
+  constexpr int ticks = 100;
   set_long_game(1, 0, 5 * board_size + 9);  // the food off the head's straight path
   spid = delay;
   tick_sleeps.clear();
@@ -92,11 +108,16 @@ void tick_period_overshoot(benchmark::State& state) {
   std::atomic<bool> sleeping{true};
   {
     const quiet_stdout trace;
-    std::thread ticker([] {
+    // Both on one processor, so that neither is the one that happens to
+    // share its processor with the drawing.
+    const cpu_set_t processor = one_processor();
+    std::thread ticker([&] {
+      sched_setaffinity(0, sizeof processor, &processor);
       watched = true;
       task();
     });
     std::thread sleeper([&] {
+      sched_setaffinity(0, sizeof processor, &processor);
       prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
       std::this_thread::sleep_for(std::chrono::nanoseconds(delay / 2));
       while (sleeping.load()) {
