@@ -27,7 +27,7 @@ async function showsTheBoard(page) {
 
 test('a lost context is said over the board, and the board shows again within 2 s of its restore', async (t) => {
   // The food where the snake does not go for a while: (0, 0).
-  const page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}, firstFood: [0, 0]});
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 820}, firstFood: [0, 0]});
   await until(() => showsTheBoard(page), 20000, 'the board');
   await page.evaluate(() => {
     window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');

@@ -10,6 +10,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {open, readFrame, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {playUntilOver} from './square.mjs';
 
 const rule = '\n-------------------------------\n';
 const white = [255, 255, 255];
@@ -65,22 +66,22 @@ async function expectBoardShown(page) {
 describe('the game with the real clock', () => {
   let page;
   before(async () => {
-    // Shorter than the page, so that a key the page let through would scroll it.
-    page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}});
+    page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 820}});
   });
   after(async () => page?.close());
 
-  test('the page is the game: title, canvas, focus, no border', async () => {
+  test('the page is the game: title, canvas, focus, no border, the focus ring outside', async () => {
     assert.equal(await page.title(), 'Hello world!');
     const canvas = await page.$eval('#canvas', (c) => {
       const style = getComputedStyle(c);
       const box = c.getBoundingClientRect();
       return {width: c.width, height: c.height, shownWidth: box.width, shownHeight: box.height,
-              focused: document.activeElement === c, outline: style.outlineStyle, border: style.borderTopWidth,
-              padding: style.paddingTop};
+              focused: document.activeElement === c, border: style.borderTopWidth, padding: style.paddingTop,
+              ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 &&
+                    parseFloat(style.outlineOffset) >= 0};
     });
     assert.deepEqual(canvas, {width: 800, height: 800, shownWidth: 800, shownHeight: 800, focused: true,
-                              outline: 'none', border: '0px', padding: '0px'});
+                              border: '0px', padding: '0px', ring: true});
   });
 
   test('the console gets the food line, then the first tick', async () => {
@@ -123,10 +124,12 @@ describe('the game with the real clock', () => {
     assert.deepEqual(turned.head, [latched.head[0], latched.head[1] - 1]);
     assert.deepEqual(turned.arrows, [100]);
 
-    // Down, which would scroll the page down, steers only.
+    // Down, which would scroll a page taller than the window down, steers only.
+    await page.evaluate(() => { document.body.style.minHeight = '3000px'; });
     await page.keyboard.press('ArrowDown');
     await traceUntil(page, 'GLUT_KEY_DOWN 103\n', at);
     assert.deepEqual(await scroll(), [0, 0]);
+    await page.evaluate(() => { document.body.style.minHeight = ''; });
   });
 
   test('#trace shows the trace as it is written', async () => {
@@ -200,75 +203,15 @@ describe('the trace panel', () => {
   });
 });
 
-// The end of a game, steered from the trace: round the 2 x 2 square whose
-// corner (3, 2) holds every food (the clock is fixed there), so each lap
-// eats, until the snake is long enough to run into itself. After each tick
-// the key for the next cell is pressed; a key that comes after the next
-// tick's latch only turns a tick later, and the cell it then leaves the
-// square for is steered back to it, so no key needs to be quicker than a
-// tick.
-const square = new Map([['3,2', 2], ['3,3', 1], ['2,3', 3], ['2,2', 0]]);  // cell -> direction code
-const steps = [[1, 0], [-1, 0], [0, 1], [0, -1]];  // up, down, right, left: (row, col)
-const keyOf = ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft'];
-const reverseOf = [1, 0, 3, 2];
-const wrap = (v) => (v + 16) % 16;
-
-// The head after the trace's last complete tick and the code it moved by.
-function lastMove(trace) {
-  const end = trace.lastIndexOf('SAS ');
-  const after = trace.lastIndexOf(rule + 'snaik: x=', end) + rule.length;
-  const before = trace.lastIndexOf('snaik: x=', after - rule.length);
-  const cell = (at) => {
-    const [, x, y] = /^snaik: x=(\d+), y=(\d+)/.exec(trace.slice(at));
-    return [Number(y), Number(x)];
-  };
-  const [from, to] = [cell(before), cell(after)];
-  const code = steps.findIndex(([dr, dc]) => wrap(from[0] + dr) === to[0] && wrap(from[1] + dc) === to[1]);
-  return {head: to, code};
-}
-
-// The code of the next move towards the square, or round it: a
-// breadth-first search over (cell, latest move), which never reverses.
-function nextMove(head, code) {
-  const onSquare = ([row, col], latest) => square.has(`${row},${col}`) &&
-      square.get(`${row},${col}`) !== reverseOf[latest];
-  if (onSquare(head, code)) return square.get(`${head[0]},${head[1]}`);
-  const seen = new Set([`${head},${code}`]);
-  let frontier = [{cell: head, code, first: null}];
-  while (frontier.length > 0) {
-    const next = [];
-    for (const {cell, code: latest, first} of frontier) {
-      for (let move = 0; move < 4; ++move) {
-        if (move === reverseOf[latest]) continue;
-        const to = [wrap(cell[0] + steps[move][0]), wrap(cell[1] + steps[move][1])];
-        if (onSquare(to, move)) return first ?? move;
-        if (seen.has(`${to},${move}`)) continue;
-        seen.add(`${to},${move}`);
-        next.push({cell: to, code: move, first: first ?? move});
-      }
-    }
-    frontier = next;
-  }
-  throw new Error(`no way to the square from ${head}`);
-}
-
 describe('the end of a game', () => {
   let page;
   before(async () => {
-    page = await open(site.browser, site.server.url, {viewport: {width: 1000, height: 820}, firstFood: [3, 2]});
+    page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2]});
   });
   after(async () => page?.close());
 
   test('after "GAME OWER!!!" the page gives the score the trace has and offers a new game', async () => {
-    const deadline = Date.now() + 120000;
-    for (let at = 0; ;) {
-      const {trace} = await traceUntil(page, 'SAS ', at);
-      if (trace.includes('GAME OWER!!!')) break;
-      assert.ok(Date.now() < deadline, 'the game should have ended by now:\n' + trace);
-      at = trace.lastIndexOf('SAS ') + 1;
-      const {head, code} = lastMove(trace);
-      await page.keyboard.press(keyOf[nextMove(head, code)]);
-    }
+    await playUntilOver(page);
     // The tick that found the collision still moves the head, and may eat.
     const {trace} = await traceUntil(page, 'SAS ', traceOf(page).indexOf('GAME OWER!!!'));
     const end = replay(trace);
@@ -278,11 +221,22 @@ describe('the end of a game', () => {
     await until(() => visible(page, '#notice'), 5000, 'the notice');
     const notice = await page.$eval('#notice', (element) => element.textContent);
     assert.match(notice, new RegExp(`^Game over\\. Score: ${100 * end.foods}\\. `), notice);
+    // It covers none of the final board, and its button has the focus.
+    assert.equal(await page.evaluate(() => {
+      const [a, b] = ['#notice', '#canvas'].map((s) => document.querySelector(s).getBoundingClientRect());
+      return a.right <= b.left || a.left >= b.right || a.bottom <= b.top || a.top >= b.bottom;
+    }), true, 'the notice lies off the board');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game');
 
-    // A new game: the button reloads the page, with no notice.
+    // The keys are still traced.
+    const before = traceOf(page).length;
+    await page.keyboard.press('ArrowUp');
+    await traceUntil(page, 'GLUT_KEY_UP 101\n', before);
+
+    // Enter on the button starts a new game: the page reloads, with no notice.
     const origin = await page.evaluate(() => performance.timeOrigin);
     page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) page.lines.length = 0; });
-    await page.click('#notice button');
+    await page.keyboard.press('Enter');
     await until(async () => (await page.evaluate(() => performance.timeOrigin).catch(() => origin)) !== origin &&
                 traceOf(page).includes('SAS '), 20000, 'a new game');
     assert.ok(traceOf(page).startsWith('num: 3num_2: 2\nsnaik: x=2, y=2\n'), traceOf(page));

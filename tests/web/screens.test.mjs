@@ -89,7 +89,7 @@ test('on a phone the board fits, the trace is below it, swipes steer and a tap d
 test('at a device pixel ratio of 2 the buffer is twice the CSS size and every cell is sharp', async () => {
   // A first food the test knows, away from the snake and the score.
   const page = await open(site.browser, site.server.url,
-                          {viewport: {width: 1000, height: 820, deviceScaleFactor: 2}, firstFood: [0, 0]});
+                          {viewport: {width: 1400, height: 820, deviceScaleFactor: 2}, firstFood: [0, 0]});
   await traceAt(page, 'SAS ');
   const sizes = () => page.$eval('#canvas', (canvas) => {
     const box = canvas.getBoundingClientRect();
@@ -151,12 +151,13 @@ test('at a device pixel ratio of 2 the buffer is twice the CSS size and every ce
                    'only black, the white head and the green food: nothing blended');
   assert.deepEqual(seen.bars, {b: 4, c: 4, e: 4, f: 4, d: 4, g: null}, 'the 0\'s 2-pixel bars are 4 device pixels wide');
 
-  // A narrower window, then a ratio of 1: the buffer follows each.
+  // A narrower window (one column: the board leaves the first paragraph in
+  // view below it), then a ratio of 1: the buffer follows each.
   await page.setViewport({width: 700, height: 820, deviceScaleFactor: 2});
-  await until(async () => (await sizes()).buffer[0] === 1368, 5000, 'the buffer after the window narrowed');
-  assert.deepEqual(await sizes(), {css: [684, 684], buffer: [1368, 1368]});
+  await until(async () => (await sizes()).buffer[0] === 1312, 5000, 'the buffer after the window narrowed');
+  assert.deepEqual(await sizes(), {css: [656, 656], buffer: [1312, 1312]});
   await page.setViewport({width: 700, height: 820, deviceScaleFactor: 1});
-  await until(async () => (await sizes()).buffer[0] === 684, 5000, 'the buffer at a ratio of 1');
+  await until(async () => (await sizes()).buffer[0] === 656, 5000, 'the buffer at a ratio of 1');
   assert.equal(await visible(page, '#canvas'), true);
   assert.deepEqual(page.errors, []);
   await page.close();

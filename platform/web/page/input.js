@@ -4,22 +4,28 @@
 
 // Input: the keys the program gets, and a swipe on the board as the arrow key
 // of its direction. As freeglut under X does, GLUT gets the special keys only
-// while the board has the keyboard focus, and never Backspace or Delete,
-// which X reports as characters (the game has no callback for those). Only
-// the keys that steer are kept from the browser: Page Down still scrolls,
-// Alt+F4 still closes, and F5 and Ctrl+R start a new game. Registered before
-// the program's GLUT, so these listeners run first. Which notice the focus
-// calls for is left to notices.js, through `focusChanged`.
+// while the board has the keyboard focus (or an element marked keysToBoard,
+// the New game button, which takes it when the game is over), and never
+// Backspace or Delete, which X reports as characters (the game has no
+// callback for those). Only the keys that steer are kept from the browser:
+// Page Down still scrolls, Alt+F4 still closes, and F5 and Ctrl+R start a
+// new game, once the program's buffered output, the key's own line with
+// it, has been written out. Registered before the program's GLUT, so these
+// listeners run first. Which notice the focus calls for is left to
+// notices.js, through `focusChanged`.
+import {keysToBoard} from './notices.js';
 
 const arrows = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40};
 const steering = new Set(Object.values(arrows));
 const swipeMinimum = 24;  // CSS pixels; anything shorter is a tap
 
-// The keys for the board's `canvas`.
-export function handleKeys(canvas, focusChanged) {
+// The keys for the board's `canvas`; `flushOutput` writes out the program's
+// buffered output.
+export function handleKeys(canvas, focusChanged, flushOutput) {
+  const toBoard = (element) => element === canvas || (element !== null && element.hasAttribute(keysToBoard));
   window.addEventListener('keydown', (event) => {
     focusChanged();
-    if (document.activeElement !== canvas || event.keyCode === 8 || event.keyCode === 46) {
+    if (!toBoard(document.activeElement) || event.keyCode === 8 || event.keyCode === 46) {
       event.stopImmediatePropagation();
       return;
     }
@@ -34,6 +40,7 @@ export function handleKeys(canvas, focusChanged) {
                    (event.keyCode === 82 && plain && (event.ctrlKey || event.metaKey));
     if (!reload) return;
     Event.prototype.preventDefault.call(event);
+    flushOutput();  // the key's line before the page goes
     location.reload();
   });
 }

@@ -3,10 +3,17 @@
 // SPDX-License-Identifier: MIT
 
 // What the page says to the player: in place of the board, why the program
-// cannot run here; over the board, that it has lost the keyboard focus, that
-// the browser took the graphics away, or that the game is over, with its
-// score and a button for a new game. It keeps track of the board's focus
-// itself; the other two states it is told of.
+// cannot run here; over the board's foot, that it has lost the keyboard
+// focus (on a touch screen: that a tap steers again) or that the browser
+// took the graphics away; beside the board, covering none of it, that the
+// game is over, with its score and a New game button, which takes the
+// focus so that Enter or Space starts one. It keeps track of the board's
+// focus itself; the other two states it is told of.
+
+// The attribute of an element from which the keys still go to the game
+// (input.js): the New game button, so that the keys are still traced after
+// the game, as on the desktop.
+export const keysToBoard = 'data-keys-to-board';
 
 // Says `text` in place of the board, for good.
 export function sayInPlace(status, board, text) {
@@ -15,8 +22,13 @@ export function sayInPlace(status, board, text) {
   board.hidden = true;
 }
 
-// The notice over the board (the element `notice`, if the page has one),
-// for the board's canvas: {focusChanged, contextLost(lost), gameOver(score)}.
+// Whether the player steers by touch: a touch screen is the main pointer.
+function touchFirst() {
+  return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
+}
+
+// The notice (the element `notice`, if the page has one) for the board's
+// canvas: {focusChanged, contextLost(lost), gameOver(score)}.
 export function boardNotices(notice, canvas) {
   let focused = document.activeElement === canvas;
   let contextLost = false;
@@ -29,6 +41,7 @@ export function boardNotices(notice, canvas) {
     shown = which;
     notice.replaceChildren();
     notice.hidden = which === '';
+    notice.classList.toggle('over', which === 'over');
     if (which === 'lost') {
       notice.textContent = 'The graphics were lost (the browser took them back). The game goes on; the board ' +
           'shows again as soon as the browser restores them.';
@@ -37,10 +50,13 @@ export function boardNotices(notice, canvas) {
       const again = document.createElement('button');
       again.type = 'button';
       again.textContent = 'New game';
+      again.setAttribute(keysToBoard, '');
       again.addEventListener('click', () => location.reload());
       notice.append(again);
+      again.focus({preventScroll: true});
     } else if (which === 'focus') {
-      notice.textContent = 'The board has lost the keyboard focus: click or tap it to steer again.';
+      notice.textContent = touchFirst() ? 'Tap the board to steer again.'
+                                        : 'The board has lost the keyboard focus: click it to steer again.';
     }
   }
   return {

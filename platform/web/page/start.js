@@ -30,17 +30,23 @@ function start() {
     return;
   }
   preserveDrawingBuffers();
-  const notices = boardNotices(document.getElementById('notice'), canvas);
+  const notice = document.getElementById('notice');
+  const notices = boardNotices(notice, canvas);
   canvas.addEventListener('focus', notices.focusChanged);
   canvas.addEventListener('blur', notices.focusChanged);
-  board.addEventListener('click', () => {
+  const focusBoard = () => {
     canvas.focus({preventScroll: true});
     notices.focusChanged();
-  });
-  const call = (name) => () => window.Module[name] && window.Module[name]();
+  };
+  board.addEventListener('click', focusBoard);
+  notice?.addEventListener('click', (event) => { if (!event.target.closest('button')) focusBoard(); });
+  // One of the program's own functions, once it runs (before, its exports are there but not yet usable).
+  const call = (name) => () => {
+    if (window.Module.calledRun && window.Module[name]) window.Module[name]();
+  };
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const fitBuffer = bufferFitter(canvas, call('_snake_canvas_resized'));
-  handleKeys(canvas, notices.focusChanged);
+  handleKeys(canvas, notices.focusChanged, call('_snake_flush_output'));
   handleSwipes(board, canvas);
 
   let stopped = false;  // the program aborted
@@ -66,7 +72,6 @@ function start() {
     onGameOver: notices.gameOver,
   };
   // The board takes the keyboard focus once the page has loaded.
-  const focusBoard = () => canvas.focus({preventScroll: true});
   if (document.readyState === 'complete') focusBoard();
   else window.addEventListener('load', focusBoard, {once: true});
   const programScript = document.createElement('script');
