@@ -41,20 +41,34 @@ async function startedGame() {
   return page;
 }
 
+// Resolves once `page` has a new document, other than the one of
+// `origin`, whose game has ticked.
+async function newGame(page, origin, from) {
+  await until(async () => {
+    const now = await page.evaluate(() => performance.timeOrigin).catch(() => origin);
+    return now !== origin && page.lines.slice(from).some((line) => line.startsWith('SAS '));
+  }, 20000, 'a new page with a new game');
+}
+
 test('every key of the table writes the lines the desktop build writes', async () => {
   const page = await startedGame();
   // After each key F1, whose one line shows that the key before it has
-  // written all of its. F5 reloads the page: it has a test of its own.
-  const table = keyTable().filter((row) => row.key !== 'F5');
+  // written all of its. F5 starts a new game: its line comes before the
+  // page reloads, and the next key goes to the new game.
+  const table = keyTable();
   assert.ok(table.length >= 30, 'the table has every key');
+  assert.ok(table.some((row) => row.key === 'F5'), 'F5 is in the table');
   const expected = [];
   const pressed = [];
   for (const row of table) {
     const before = keyLines(page).length;
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    const from = page.lines.length;
     await page.keyboard.press(row.key);
     if (row.lines.length) {
       await until(() => keyLines(page).length >= before + row.lines.length, 20000, `${row.name}'s lines`);
     }
+    if (row.key === 'F5') await newGame(page, origin, from);
     // A key the browser keeps a use of may take the focus from the board
     // (Firefox's F6 goes to the address bar): the player clicks it back.
     if (await visible(page, '#notice')) {
@@ -80,23 +94,33 @@ test('every key of the table writes the lines the desktop build writes', async (
   await page.close();
 });
 
-test('F5 and Ctrl+R start a new game', async () => {
+test('F5 and Ctrl+R start a new game, once the key\'s line is written', async () => {
   const page = await startedGame();
-  // The trace of each new page alone (the old one's last lines may come first).
-  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) page.lines.length = 0; });
-  for (const press of [() => page.keyboard.press('F5'), async () => {
-    await page.keyboard.down('Control');
-    await page.keyboard.press('r');
+  for (const [name, press] of [['F5', () => page.keyboard.press('F5')], ['Ctrl+R', async () => {
+    await page.keyboard.down('Control');  // a special key: its line
+    await page.keyboard.press('r');  // a character: none, and the reload
     await page.keyboard.up('Control');
-  }]) {
+  }]]) {
     const origin = await page.evaluate(() => performance.timeOrigin);
-    page.lines.length = 0;
+    const from = page.lines.length;
+    // No more frames, so none empties the program's output before the
+    // reload: what reaches the console, the page wrote out itself.
+    await page.evaluate(() => new Promise((resolve) => {
+      const frame = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = () => 0;
+      frame(() => frame(resolve));  // the frame loops' last frames have run
+    }));
     await press();
-    await until(async () => {
-      const now = await page.evaluate(() => performance.timeOrigin).catch(() => origin);
-      return now !== origin && traceOf(page).includes('SAS ');
-    }, 20000, 'a new page with a new game');
-    assert.match(traceOf(page), /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\nsnaik: x=2, y=2\n/);
+    await newGame(page, origin, from);
+    // The old game's last lines, then the new game's from its food line.
+    const lines = page.lines.slice(from);
+    const start = lines.findIndex((line) => line.startsWith('num: '));
+    assert.deepEqual(lines.slice(0, start).filter((line) => /^(goal_direction|GLUT_KEY)/.test(line)),
+                     [lines.slice(0, start).find((line) => line.startsWith('goal_direction: '))],
+                     `${name}'s one line before the reload: ${lines.slice(0, start).join('|')}`);
+    assert.ok(start >= 1, `${name}'s line came before the reload`);
+    assert.match(lines.slice(start).map((line) => line + '\n').join(''),
+                 /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\nsnaik: x=2, y=2\n/);
   }
   await page.close();
 });

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The game on other screens: a phone (390 x 844 CSS pixels at a ratio of 3,
-// touch), where the whole board fits, the trace goes below it and a swipe
-// steers as the arrow key of its direction does; and a sharp screen (a
+// touch), where the whole board fits, the trace goes below it, a swipe
+// steers as the arrow key of its direction does, and the notice asks for a
+// tap; and a sharp screen (a
 // ratio of 2), where the drawing buffer has twice the CSS size, each cell
 // is one colour and each gap black to the device pixel, and the buffer
 // follows the window's size and ratio.
@@ -81,6 +82,14 @@ test('on a phone the board fits, the trace is below it, swipes steer and a tap d
   assert.doesNotMatch(traceOf(page).slice(before, f1), /goal_direction|GLUT_KEY/);
   assert.doesNotMatch(traceOf(page).slice(f1), /GLUT_KEY/);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'a tap gives the board the focus');
+
+  // Without the focus, the notice asks for a tap, and a tap gives it back.
+  await page.evaluate(() => document.getElementById('trace').focus({preventScroll: true}));
+  await until(() => visible(page, '#notice'), 20000, 'the notice');
+  const said = await page.$eval('#notice', (notice) => notice.textContent);
+  assert.match(said, /^Tap the board/, said);
+  await page.touchscreen.tap(cx, cy);
+  await until(async () => !(await visible(page, '#notice')), 20000, 'the notice gone after a tap');
   assert.deepEqual(page.errors, []);
   assert.deepEqual(warnings.filter((w) => /preventDefault|passive/.test(w)), []);
   await page.close();
