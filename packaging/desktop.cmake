@@ -26,26 +26,13 @@ set(SNAKE_SCREENSHOT_URL "${SNAKE_HOMEPAGE}/screenshot.png")
 
 install(TARGETS snake_game hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
 
-# Manual pages and the Debian changelog, compressed as Debian wants them.
-configure_file(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
-set(compressed)
-foreach(source IN ITEMS ${CMAKE_CURRENT_SOURCE_DIR}/snake_game.6 ${CMAKE_CURRENT_SOURCE_DIR}/hello_polygon.6
-                        ${CMAKE_CURRENT_BINARY_DIR}/changelog)
-  get_filename_component(name ${source} NAME)
-  add_custom_command(OUTPUT ${name}.gz
-    COMMAND sh -c "gzip -9n -c '${source}' > '${name}.gz'"
-    DEPENDS ${source}
-    COMMENT "Compressing ${name}"
-    VERBATIM)
-  list(APPEND compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
-endforeach()
-add_custom_target(compressed_docs ALL DEPENDS ${compressed})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/snake_game.6.gz ${CMAKE_CURRENT_BINARY_DIR}/hello_polygon.6.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
+# Upstream's files only: the manual pages as written, the desktop entry, the
+# metainfo, the icons and the player's docs. What a distribution's package
+# adds (its changelog and copyright file, compressed manual pages) is its
+# packaging's job: for the .deb below, debian_files.cmake.
+install(FILES snake_game.6 hello_polygon.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 configure_file(snake_game.desktop.in ${SNAKE_APP_ID}.desktop @ONLY)
 configure_file(snake_game.metainfo.xml.in ${SNAKE_APP_ID}.metainfo.xml @ONLY)
-configure_file(copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SNAKE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SNAKE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES snake_game.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -54,18 +41,31 @@ foreach(size 16 24 32 48 64 128 256)
   install(FILES icons/${size}x${size}/snake_game.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The docs keep the layout the README's links expect.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
-              ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/TRACE.md ${PROJECT_SOURCE_DIR}/docs/PERFORMANCE.md
-              ${PROJECT_SOURCE_DIR}/docs/screenshot.png ${PROJECT_SOURCE_DIR}/docs/play.gif
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/bench/scaling.png ${PROJECT_SOURCE_DIR}/docs/bench/web.txt
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/bench)
+# The player's docs: the parts of README.md marked for them (what the game
+# is, its keys, its trace), and TRACE.md beside it. Links into docs/ become
+# the names of the files beside it, and pictures are left out, so that
+# nothing points at a file a distribution has compressed or not installed.
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+set(installed_readme "")
+while(readme MATCHES "<!-- the installed README: begin -->\n")
+  string(FIND "${readme}" "<!-- the installed README: begin -->\n" from)
+  string(FIND "${readme}" "<!-- the installed README: end -->" to)
+  math(EXPR from "${from} + 37")
+  math(EXPR length "${to} - ${from}")
+  string(SUBSTRING "${readme}" ${from} ${length} part)
+  string(APPEND installed_readme "${part}")
+  math(EXPR to "${to} + 35")
+  string(SUBSTRING "${readme}" ${to} -1 readme)
+endwhile()
+string(REGEX REPLACE "!\\[[^]\n]*\\]\\([^)\n]*\\)\n*" "" installed_readme "${installed_readme}")
+string(REGEX REPLACE "\\[([^]\n]*)\\]\\(docs/[^)\n]*\\)" "\\1" installed_readme "${installed_readme}")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.md CONTENT "${installed_readme}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/TRACE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME snake-game)
+set(CPACK_PACKAGE_VERSION "${SNAKE_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The snake_game developers")
 set(CPACK_PACKAGE_CONTACT "${SNAKE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SNAKE_MAINTAINER}")
@@ -82,21 +82,24 @@ Also contains hello_polygon, a small GLUT demo window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# /usr for the .deb only (cpack_options.cmake), not for the source package.
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cpack_options.cmake)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The dependencies are what the programs really link: dpkg-shlibdeps reads
 # them off the binaries (freeglut, the GL dispatch libraries, X11, the C++
 # runtime).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Then the sections Debian's packaging removes as well (.comment, .note).
+# Then, in the staged install, what Debian's packaging does besides: the
+# Debian changelog (with an entry of its own for a development version) and
+# copyright file, the manual pages compressed, and the sections dh_strip
+# removes as well (.comment, .note).
+configure_file(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+configure_file(copyright ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 find_program(SNAKE_STRIP NAMES strip)
-configure_file(strip_sections.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/strip_sections.cmake @ONLY)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/strip_sections.cmake)
-# The source package (`cpack --config CPackSourceConfig.cmake`) is the
-# source alone, as scripts/release.sh makes it from git: no build output, no
-# node_modules, no version control.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME "snake-game-${PROJECT_VERSION}")
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/node_modules/" "/out/" "\\.swp$")
+find_program(SNAKE_GZIP NAMES gzip)
+configure_file(debian_files.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/debian_files.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/debian_files.cmake)
 include(CPack)
+# One source tarball a version: scripts/release.sh's, made from git. CPack's
+# own source package would be another, with other bytes under the same name.
+file(WRITE ${CMAKE_BINARY_DIR}/CPackSourceConfig.cmake
+     "message(FATAL_ERROR \"The source release is scripts/release.sh's tarball, not CPack's\")\n")

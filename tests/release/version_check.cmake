@@ -3,9 +3,13 @@
 # SPDX-License-Identifier: MIT
 
 # The version is written once, as the project's version in CMakeLists.txt.
-# This checks that every file that says it again says the same, with the
-# same release date: CHANGELOG.md's top entry, the Debian changelog's, the
-# AppStream metainfo's newest release and both manual pages.
+# This checks that every file that says a version again says the right one,
+# with the same release date: CHANGELOG.md's top entry, the Debian
+# changelog's, the AppStream metainfo's newest release and both manual
+# pages. On a release, CHANGELOG.md's top entry is VERSION (DATE), and all
+# say VERSION of DATE. Between releases it is "Unreleased": the others still
+# say the last release, CHANGELOG.md's next entry, and VERSION is a later
+# one, the release in the making.
 #   cmake -DVERSION=X.Y.Z -DSOURCE=DIR -P version_check.cmake
 set(failures "")
 macro(expect what seen wanted)
@@ -14,14 +18,28 @@ macro(expect what seen wanted)
   endif()
 endmacro()
 
-file(STRINGS ${SOURCE}/CHANGELOG.md entry REGEX "^## " LIMIT_COUNT 1)
-string(REGEX MATCH "^## ([0-9.]+) \\(([0-9-]+)\\)$" found "${entry}")
-expect("CHANGELOG.md's top entry" "${CMAKE_MATCH_1}" "${VERSION}")
+file(STRINGS ${SOURCE}/CHANGELOG.md entries REGEX "^## ")
+list(GET entries 0 top)
+set(released "${VERSION}")
+if(top STREQUAL "## Unreleased")
+  list(GET entries 1 top)
+  string(REGEX MATCH "^## ([0-9.]+) \\(([0-9-]+)\\)$" found "${top}")
+  set(released "${CMAKE_MATCH_1}")
+  if(NOT released VERSION_LESS VERSION)
+    string(APPEND failures "\n  CMakeLists.txt's ${VERSION} is not later than the last release, ${released}")
+  endif()
+else()
+  string(REGEX MATCH "^## ([0-9.]+) \\(([0-9-]+)\\)$" found "${top}")
+  expect("CHANGELOG.md's top entry" "${CMAKE_MATCH_1}" "${VERSION}")
+endif()
 set(date "${CMAKE_MATCH_2}")
+if(NOT date MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+  string(APPEND failures "\n  CHANGELOG.md's release \"${top}\" has no date (YYYY-MM-DD)")
+endif()
 
 file(STRINGS ${SOURCE}/packaging/changelog debian LIMIT_COUNT 1)
 string(REGEX MATCH "^snake-game \\(([0-9.]+)\\)" found "${debian}")
-expect("packaging/changelog's top entry" "${CMAKE_MATCH_1}" "${VERSION}")
+expect("packaging/changelog's top entry" "${CMAKE_MATCH_1}" "${released}")
 file(STRINGS ${SOURCE}/packaging/changelog signed REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " found "${signed}")
 set(day "${CMAKE_MATCH_1}")
@@ -36,17 +54,17 @@ expect("packaging/changelog's top date" "${year}-${month}-${day}" "${date}")
 
 file(STRINGS ${SOURCE}/packaging/snake_game.metainfo.xml.in release REGEX "<release " LIMIT_COUNT 1)
 string(REGEX MATCH "version=\"([^\"]+)\" date=\"([^\"]+)\"" found "${release}")
-expect("the metainfo's newest release" "${CMAKE_MATCH_1}" "${VERSION}")
+expect("the metainfo's newest release" "${CMAKE_MATCH_1}" "${released}")
 expect("the metainfo's newest release date" "${CMAKE_MATCH_2}" "${date}")
 
 foreach(page snake_game hello_polygon)
   file(STRINGS ${SOURCE}/packaging/${page}.6 title REGEX "^\\.TH " LIMIT_COUNT 1)
   string(REGEX MATCH "^\\.TH [A-Z_]+ 6 ([0-9-]+) \"snake_game ([0-9.]+)\"" found "${title}")
-  expect("${page}.6's version" "${CMAKE_MATCH_2}" "${VERSION}")
+  expect("${page}.6's version" "${CMAKE_MATCH_2}" "${released}")
   expect("${page}.6's date" "${CMAKE_MATCH_1}" "${date}")
 endforeach()
 
 if(failures)
-  message(FATAL_ERROR "The version ${VERSION} of CMakeLists.txt is not said the same everywhere:${failures}")
+  message(FATAL_ERROR "The version ${VERSION} of CMakeLists.txt is not said as it should be:${failures}")
 endif()
-message(STATUS "Version ${VERSION} of ${date} everywhere")
+message(STATUS "Version ${VERSION}: the files say ${released} of ${date}")
