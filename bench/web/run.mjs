@@ -12,9 +12,10 @@
 //   the time from the navigation's start to the first frame and to the
 //   first tick, in Chromium and in Firefox; and the sizes of the game's
 //   files.
-// Each tick run is judged against its own bare worker: the status is 1 if
-// the tick's median lateness is more than twice the bare worker's, or its
-// median work between two sleeps more than 1 ms. With --all a cold load of
+// Each tick run is judged against its own bare worker, which sleeps beside
+// it: the status is 1 if the tick's median lateness (of its wake-up) is more
+// than twice the bare worker's, or its median work between two sleeps more
+// than 1 ms. With --all a cold load of
 // more than 150 KB or a warm one of more than a tenth of that fails too.
 //   node bench/web/run.mjs [SAMPLES] [--all]   (150 periods of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
@@ -68,8 +69,8 @@ async function tickRun(engine, ratio) {
       if (!found) throw new Error(`no ${name} for ${worker} in:\n${figures.join('\n')}`);
       return Number(found[1]);
     };
-    const bare = figure('bare_worker', 'median_us');
-    const late = figure('tick_worker', 'median_us');
+    const bare = figure('bare_worker', 'late_median_us');
+    const late = figure('tick_worker', 'late_median_us');
     const work = figure('tick_worker', 'work_median_us');
     const before = failures.length;
     if (late > 2 * bare) {

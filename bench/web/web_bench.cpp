@@ -4,7 +4,8 @@
 
 // The browser build's timing, in headless Chromium (bench/web/run.mjs):
 // how late the game's ticks come on their worker, against a bare worker
-// that only sleeps, and how often the frame is drawn while they run.
+// that only sleeps at the same time, and how often the frame is drawn
+// while they run.
 //   web_bench [SAMPLES]
 // Writes its figures as "bench: " lines, then "bench: done".
 #include <GL/freeglut.h>
@@ -52,6 +53,14 @@ struct period_log {
     ends.push_back(steady::now());
   }
 
+  // How much longer than its delay each sleep took to come back.
+  std::vector<double> lateness() const {
+    std::vector<double> values;
+    values.reserve(starts.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) values.push_back(microseconds(ends[i] - starts[i]) - delays[i] / 1000.0);
+    return values;
+  }
+
   // The work between one sleep's end and the next one's start.
   std::vector<double> work() const {
     return each_period([this](std::size_t i) { return microseconds(starts[i] - ends[i - 1]); });
@@ -76,15 +85,19 @@ struct period_log {
   }
 };
 
+// Overshoot of each period (median, 90th percentile, longest), each sleep's
+// lateness and the work between sleeps (medians).
 void report(const char* what, const period_log& log) {
-  std::vector<double> late = log.overshoots();
+  std::vector<double> over = log.overshoots();
+  std::vector<double> late = log.lateness();
   std::vector<double> work = log.work();
-  if (late.empty()) {
+  if (over.empty()) {
     std::printf("bench: %s no periods\n", what);
     return;
   }
-  std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f work_median_us=%.1f\n", what, late.size(),
-              percentile(late, 0.5), percentile(late, 0.9), percentile(late, 1.0), percentile(work, 0.5));
+  std::printf("bench: %s periods=%zu median_us=%.1f p90_us=%.1f max_us=%.1f late_median_us=%.1f work_median_us=%.1f\n",
+              what, over.size(), percentile(over, 0.5), percentile(over, 0.9), percentile(over, 1.0),
+              percentile(late, 0.5), percentile(work, 0.5));
 }
 
 period_log bare;
@@ -101,15 +114,16 @@ void run() {
   const auto drawing_from = drawing_ns.load();
   const auto from = steady::now();
 
-  // A worker that does nothing but sleep the same delay.
-  std::thread([] {
-    for (int i = 0; i <= samples; ++i) bare.sleep(delay_ns);
-  }).join();
-
-  // The game's tick loop on its own worker, tracing as it does in the game.
+  // The game's tick loop on its own worker, tracing as it does in the game,
+  // and meanwhile this worker doing nothing but sleep the same delay, half a
+  // period after it, so that the two never wake together and whatever load
+  // the machine has falls on both alike.
   spid = delay_ns;
   sleep_delay = note_tick_sleep;
-  std::thread(task).join();
+  std::thread ticker(task);
+  sleep_nanoseconds(delay_ns / 2);
+  for (int i = 0; i <= samples; ++i) bare.sleep(delay_ns);
+  ticker.join();
 
   // One line written out from a worker at once, as each food line is: the
   // synchronous call into the page's thread that buffering spares the rest.
