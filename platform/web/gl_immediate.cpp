@@ -16,9 +16,14 @@
 //   glLoadIdentity, glTranslatef, glScalef (on the one model-view matrix;
 //   the projection stays identity)
 //   glLineWidth
-// Everything else of GL 1.x is left out. Primitives are collected between
-// clears and drawn together when the frame is flushed (glFlush, glFinish, or
-// the next glClear). The context is the one glutCreateWindow made current.
+// Everything else of GL 1.x is left out. A frame, from one glClear to the
+// flush that ends it (glFlush, glFinish, or the next glClear), is collected
+// and sent to WebGL at once, and only if it differs from the last frame
+// sent: the same clear, the same triangles, the same drawing buffer. The
+// context keeps its drawing buffer (page.js asks for that), so a frame that
+// draws what is shown already costs WebGL nothing; a resized buffer or a
+// restored context always gets the next frame. The context is the one
+// glutCreateWindow made current.
 //
 // As GLUT's default reshape does on the desktop, each frame is drawn over the
 // whole drawing buffer, whatever size the page gives it; line widths are in
@@ -34,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -65,7 +71,15 @@ struct state {
   float line_width = 1;
   GLenum mode = 0;  // the primitive being built, 0 outside glBegin / glEnd
   std::vector<vertex> primitive;
-  std::vector<vertex> triangles;  // what the next flush draws
+  bool open = false;              // a frame has begun (a clear, or a primitive) and not been sent
+  GLbitfield clear_mask = 0;      // the frame's clear, 0 for none
+  std::vector<vertex> triangles;  // the frame's primitives, as triangles
+  // The last frame sent, on the drawing buffer of the size it was sent to.
+  bool shown_valid = false;  // false before the first frame, and once the buffer or the context was renewed
+  GLbitfield shown_clear = 0;
+  std::vector<vertex> shown;
+  int shown_width = 0;
+  int shown_height = 0;
   GLuint program = 0;
   GLuint buffer = 0;
   GLint position = -1;
@@ -115,12 +129,7 @@ bool context_lost() {
   return context == 0 || emscripten_is_webgl_context_lost(context);
 }
 
-void draw_pending(state& s) {
-  if (s.triangles.empty()) return;
-  if (context_lost()) {
-    s.triangles.clear();
-    return;
-  }
+void draw(state& s) {
   set_up(s);
   glUseProgram(s.program);
   glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
@@ -133,7 +142,37 @@ void draw_pending(state& s) {
   glVertexAttribPointer(static_cast<GLuint>(s.colour_in), 3, GL_FLOAT, GL_FALSE, sizeof(vertex),
                         reinterpret_cast<const void*>(2 * sizeof(float)));  // NOLINT(performance-no-int-to-ptr)
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(s.triangles.size()));
+}
+
+// Whether the frame collected is the one shown, to the bit.
+bool shown_already(const state& s) {
+  return s.shown_valid && s.clear_mask == s.shown_clear && s.viewport_width == s.shown_width &&
+         s.viewport_height == s.shown_height && s.triangles.size() == s.shown.size() &&
+         (s.triangles.empty() ||
+          std::memcmp(s.triangles.data(), s.shown.data(), s.triangles.size() * sizeof(vertex)) == 0);
+}
+
+// Ends the frame collected: sends it to WebGL unless it is shown already.
+// True when something was sent.
+bool send_frame(state& s) {
+  if (!s.open) return false;
+  s.open = false;
+  bool sent = false;
+  if (context_lost()) {
+    s.shown_valid = false;  // nothing is drawn; the frame after the restore is
+  } else if (!shown_already(s)) {
+    if (s.clear_mask != 0) emscripten_glClear(s.clear_mask);
+    if (!s.triangles.empty()) draw(s);
+    s.shown_valid = true;
+    s.shown_clear = s.clear_mask;
+    s.shown_width = s.viewport_width;
+    s.shown_height = s.viewport_height;
+    std::swap(s.shown, s.triangles);
+    sent = true;
+  }
   s.triangles.clear();
+  s.clear_mask = 0;
+  return sent;
 }
 
 // At the start of each frame: the viewport over the whole drawing buffer,
@@ -147,6 +186,8 @@ void fit_viewport(state& s) {
     return;
   }
   if (width != s.viewport_width || height != s.viewport_height) {
+    // A buffer of a new size holds nothing of the last frame.
+    s.shown_valid = false;
     emscripten_glViewport(0, 0, width, height);
     s.viewport_width = width;
     s.viewport_height = height;
@@ -160,6 +201,7 @@ void fit_viewport(state& s) {
 }
 
 void add_polygon(state& s) {
+  s.open = true;
   for (std::size_t i = 2; i < s.primitive.size(); ++i) {
     s.triangles.push_back(s.primitive[0]);
     s.triangles.push_back(s.primitive[i - 1]);
@@ -172,6 +214,7 @@ void add_polygon(state& s) {
 void add_lines(state& s) {
   const int width = std::max(s.viewport_width, 1);
   const int height = std::max(s.viewport_height, 1);
+  s.open = true;
   const float across = s.line_width * s.pixels_per_css_pixel;  // in the buffer's pixels
   for (std::size_t i = 1; i < s.primitive.size(); i += 2) {
     const vertex& a = s.primitive[i - 1];
@@ -207,19 +250,18 @@ extern "C" {
 
 void glClear(GLbitfield mask) {
   state& s = gl();
-  draw_pending(s);
+  send_frame(s);
   fit_viewport(s);
-  emscripten_glClear(mask);
+  s.open = true;
+  s.clear_mask = mask;
 }
 
 void glFlush() {
-  draw_pending(gl());
-  emscripten_glFlush();
+  if (send_frame(gl())) emscripten_glFlush();
 }
 
 void glFinish() {
-  draw_pending(gl());
-  emscripten_glFinish();
+  if (send_frame(gl())) emscripten_glFinish();
 }
 
 void glBegin(GLenum mode) {
@@ -273,6 +315,7 @@ EMSCRIPTEN_KEEPALIVE void snake_gl_restored() {
   s.buffer = 0;
   s.viewport_width = 0;
   s.viewport_height = 0;
+  s.shown_valid = false;
   glutPostRedisplay();
 }
 

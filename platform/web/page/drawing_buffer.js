@@ -22,22 +22,49 @@ export function preserveDrawingBuffers() {
   };
 }
 
-// The buffer of `canvas` at its CSS size times the ratio: returns fit(),
-// which resizes it where it differs and then calls `resized`. Applied once a
-// frame, so that the program's own sizing at start-up is overridden too.
+// The buffer of `canvas` at its CSS size times the ratio: returns
+// {fit, check}. fit() resizes it where it differs and then calls `resized`;
+// it is applied in the animation frame after each change of the canvas's
+// size or of the ratio, and nowhere else: the page has no frame loop of its
+// own. check() looks whether the ratio has changed, for a browser that
+// changes it without saying so (an emulated screen); it is cheap enough
+// for each frame the program draws. The caller applies fit() once more
+// after the program's own sizing at start-up.
 export function bufferFitter(canvas, resized) {
   let observed = null;  // the device-pixel size the browser reports, where it does
+  let scheduled = false;
+  const later = () => {
+    if (scheduled) return;
+    scheduled = true;
+    requestAnimationFrame(() => {
+      scheduled = false;
+      fit();
+    });
+  };
   if (typeof ResizeObserver !== 'undefined') {
     const observer = new ResizeObserver((entries) => {
       const exact = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
       observed = exact ? {width: exact.inlineSize, height: exact.blockSize} : null;
+      later();
     });
     try {
       observer.observe(canvas, {box: 'device-pixel-content-box'});
     } catch {
       observed = null;  // not offered: the size below alone
+      observer.observe(canvas);
     }
   }
+  // The ratio alone can change too (a zoom that keeps the layout, another
+  // screen): a media query on the ratio in force says when.
+  const watchRatio = () => {
+    if (typeof matchMedia !== 'function') return;
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      later();
+      watchRatio();
+    }, {once: true});
+  };
+  watchRatio();
+  window.addEventListener('resize', later);
   function wantedSize() {
     const box = canvas.getBoundingClientRect();
     const width = Math.round(box.width * devicePixelRatio);
@@ -47,7 +74,9 @@ export function bufferFitter(canvas, resized) {
     if (observed && Math.abs(observed.width - width) <= 1 && Math.abs(observed.height - height) <= 1) return observed;
     return {width, height};
   }
-  return function fit() {
+  let ratio = devicePixelRatio;
+  function fit() {
+    ratio = devicePixelRatio;
     const size = wantedSize();
     if (size.width < 1 || size.height < 1) return;
     if (canvas.width !== size.width || canvas.height !== size.height) {
@@ -55,6 +84,12 @@ export function bufferFitter(canvas, resized) {
       canvas.height = size.height;
       resized();
     }
+  }
+  return {
+    fit,
+    check() {
+      if (devicePixelRatio !== ratio) later();
+    },
   };
 }
 

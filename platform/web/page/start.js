@@ -6,9 +6,10 @@
 // element (data-program, data-threads, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
 // (drawing_buffer.js), the notices (notices.js), the keys and swipes
-// (input.js) and the trace panel (trace_panel.js), then loads the program,
-// and once a frame fits the buffer and empties the program's buffered
-// standard output (output.cpp).
+// (input.js) and the trace panel (trace_panel.js), then loads the program.
+// The page runs no frame loop of its own: after each frame the program
+// draws, its buffered standard output (output.cpp) is emptied, and the
+// buffer is fitted when the canvas's size or the ratio changes.
 import {bufferFitter, preserveDrawingBuffers, watchContext} from './drawing_buffer.js';
 import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
@@ -45,29 +46,29 @@ function start() {
     if (window.Module.calledRun && window.Module[name]) window.Module[name]();
   };
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
-  const fitBuffer = bufferFitter(canvas, call('_snake_canvas_resized'));
-  handleKeys(canvas, notices.focusChanged, call('_snake_flush_output'));
+  const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
+  const flushOutput = call('_snake_flush_output');
+  handleKeys(canvas, notices.focusChanged, flushOutput);
   handleSwipes(board, canvas);
 
-  let stopped = false;  // the program aborted
-  // Once a frame: the buffer's size, and the program's standard output
-  // emptied into print().
-  function eachFrame() {
-    if (stopped) return;
-    fitBuffer();
-    call('_snake_flush_output')();
-    requestAnimationFrame(eachFrame);
-  }
   window.Module = {
     canvas,
     arguments: programArguments,
     print: tracePanel(document.getElementById('trace')),
     printErr: (line) => console.error(line),
-    onAbort: (what) => {
-      stopped = true;
-      say('The program stopped: ' + what);
+    onAbort: (what) => say('The program stopped: ' + what),
+    // After main(), which sized the canvas as GLUT does, and before its
+    // first frame: and what main() wrote (a program that does its work in
+    // main(), such as a test, draws no frame).
+    postRun: () => {
+      buffer.fit();
+      flushOutput();
     },
-    onRuntimeInitialized: () => requestAnimationFrame(eachFrame),
+    // After each frame the program draws (GLUT's display callback).
+    postMainLoop: () => {
+      flushOutput();
+      buffer.check();
+    },
     // The game's end, from the program itself (web_platform.cpp).
     onGameOver: notices.gameOver,
   };
