@@ -244,6 +244,70 @@ describe('the end of a game', () => {
   });
 });
 
+describe('the frames that follow the ticks', () => {
+  let page;
+  before(async () => {
+    // The food off the head's path up column 2.
+    page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 820}, firstFood: [0, 0]});
+  });
+  after(async () => page?.close());
+
+  test('every tick is on the canvas in the frame after the one whose output had its last line', async () => {
+    await traceUntil(page, 'SAS ');
+    // In the page, in an animation frame after each of the program's (whose
+    // output is emptied as it ends): the canvas shows the head of the last
+    // tick whose lines were out by the end of the frame before, or of a
+    // later one (whose lines came out in this frame, after its view).
+    const seen = await page.evaluate((dashes) => new Promise((resolve) => {
+      const canvas = document.getElementById('canvas');
+      const probe = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+      const lines = window.snakePrinted;
+      // The head after each complete tick among lines[0, count), the last first.
+      const headsBefore = (count, from) => {
+        const heads = [];
+        for (let i = count - 1; i > 0; --i) {
+          if (!lines[i].startsWith('SAS ')) continue;
+          for (let j = i; j > 0; --j) {
+            if (lines[j].startsWith('snaik: x=') && lines[j - 1] === dashes) {
+              const [, x, y] = /^snaik: x=(\d+), y=(\d+)/.exec(lines[j]);
+              heads.push([Number(y), Number(x)]);
+              break;
+            }
+          }
+          if (i < from) break;
+        }
+        return heads;
+      };
+      const white = ([row, col]) => {
+        probe.clearRect(0, 0, 1, 1);
+        probe.drawImage(canvas, col * 50 + 20, 799 - (row * 50 + 20), 1, 1, 0, 0, 1, 1);
+        return Array.from(probe.getImageData(0, 0, 1, 1).data.slice(0, 3)).every((v) => v >= 253);
+      };
+      const frames = [];
+      let before = null;
+      const deadline = performance.now() + 60000;
+      const ticks = () => lines.filter((line) => line.startsWith('SAS ')).length;
+      const ticksAtStart = ticks();
+      const look = () => {
+        if (before !== null) {
+          // The last tick out by the end of the frame before, and any since.
+          const heads = headsBefore(lines.length, before);
+          if (heads.length) frames.push({head: heads.at(-1).join(','), shown: heads.some(white)});
+        }
+        before = lines.length;
+        if (ticks() - ticksAtStart >= 6 || performance.now() > deadline) resolve({frames, ticks: ticks() - ticksAtStart});
+        else requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    }), rule.trim());
+    assert.ok(seen.ticks >= 6, `six ticks within a minute: ${seen.ticks}`);
+    const missed = seen.frames.filter((frame) => !frame.shown);
+    assert.deepEqual(missed, [], `${missed.length} of ${seen.frames.length} frames lag behind the trace`);
+    const cells = new Set(seen.frames.map((frame) => frame.head));
+    assert.ok(cells.size >= 6, `the head on six cells or more: ${[...cells]}`);
+  });
+});
+
 // The first foods where the first ticks differ or show differently: on the
 // start path (eaten by the first tick), under the start, beside the first
 // turn (either way), under the score's digits, and the corners. The clock
