@@ -7,6 +7,10 @@
 //   against a bare worker that only sleeps, and the frame rate against the
 //   display's, in headless Chromium; with --all also at a device pixel
 //   ratio of 2 and in Firefox;
+// - with --all or --idle, what an unchanged board costs: the CPU time of
+//   the renderer and GPU processes while the game runs with no key pressed,
+//   after game over and on the demo's page, against a still WebGL canvas,
+//   at device pixel ratios 1 and 2;
 // - with --all, the game's loads on the local server: the bytes moved by a
 //   cold load (a new profile) and a warm one (the same browser again), and
 //   the time from the navigation's start to the first frame and to the
@@ -16,17 +20,23 @@
 // it: the status is 1 if the tick's median lateness (of its wake-up) is more
 // than twice the bare worker's, or its median work between two sleeps more
 // than 1 ms. With --all a cold load of
-// more than 150 KB or a warm one of more than a tenth of that fails too.
+// more than 150 KB or a warm one of more than a tenth of that fails too, and
+// so does an idle page that costs more than 15 points of a core over the
+// still canvas.
 //   node bench/web/run.mjs [SAMPLES] [--all]   (150 periods of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
 // SNAKE_WEB_SITE: the game's built pages.
-import {readdirSync, statSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {readFileSync, readdirSync, statSync} from 'node:fs';
 import {join} from 'node:path';
-import {launch, open, serve, siteDir, sourceDir, until} from '../../tests/web/browser.mjs';
+import {launch, open, serve, siteDir, sourceDir, traceUntil, until} from '../../tests/web/browser.mjs';
+import {playUntilOver} from '../../tests/web/square.mjs';
 
 const all = process.argv.includes('--all');
 const samples = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 150);
 const workBoundUs = 1000;  // the tick's median work between two sleeps
+const idleBoundPoints = 15;  // an unchanged board's cost over a still canvas's, in % of a core
+const idleSeconds = 10;
 const coldBoundBytes = 150 * 1024;
 const benchSite = process.env.BENCH_SITE ?? join(sourceDir, 'build', 'web', 'bench', 'web', 'site');
 const failures = [];
@@ -88,6 +98,89 @@ async function tickRun(engine, ratio) {
   }
 }
 
+// The CPU time, in seconds, of the browser's renderer and GPU processes:
+// the processes below `pid` whose command line says one of those types.
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
+function browserCpuSeconds(pid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc').filter((name) => /^[0-9]+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push({pid: Number(entry), cpu: (Number(fields[11]) + Number(fields[12])) / ticksPerSecond});
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const walk = (parent) => {
+    for (const child of children.get(parent) ?? []) {
+      let line = '';
+      try {
+        line = readFileSync(`/proc/${child.pid}/cmdline`, 'utf8');
+      } catch {
+        // gone meanwhile
+      }
+      if (/--type=(renderer|gpu-process)/.test(line)) total += child.cpu;
+      walk(child.pid);
+    }
+  };
+  walk(pid);
+  return total;
+}
+
+// The renderer's and GPU process's share of one core while `page` sits for
+// idleSeconds, in %.
+async function idleCost(browser, page) {
+  const pid = browser.process().pid;
+  const from = browserCpuSeconds(pid);
+  const start = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+  return 100 * (browserCpuSeconds(pid) - from) / ((Date.now() - start) / 1000);
+}
+
+// What each page costs while nothing changes on it, or while only the
+// game's ticks do, against a still WebGL canvas in the same run.
+async function idleRun(ratio) {
+  const label = `chromium, device pixel ratio ${ratio}`;
+  const site = await serve();
+  const bench = await serve({site: benchSite});
+  const browser = await launch();
+  try {
+    const viewport = {width: 1400, height: 900, deviceScaleFactor: ratio};
+    const measure = async (name, url, options, ready) => {
+      const page = await open(browser, url, {viewport, ...options});
+      await ready(page);
+      await new Promise((resolve) => setTimeout(resolve, 2000));  // settled
+      const cost = await idleCost(browser, page);
+      await page.close();
+      return [name, cost];
+    };
+    const costs = [
+      await measure('still_canvas', bench.url + 'still.html', {},
+                    (page) => until(() => page.evaluate(() => document.title === 'drawn'), 20000, 'the still canvas')),
+      await measure('game_running', site.url, {}, (page) => traceUntil(page, 'SAS ')),
+      await measure('game_over', site.url, {firstFood: [3, 2]}, (page) => playUntilOver(page)),
+      await measure('demo', site.url + 'hello_polygon.html', {},
+                    (page) => until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the demo')),
+    ];
+    const still = costs[0][1];
+    console.log(`=== idle cost: ${label} (${idleSeconds} s each, renderer and GPU processes, % of one core)`);
+    for (const [name, cost] of costs) {
+      console.log(`${name} cpu_percent=${cost.toFixed(1)}` + (name === 'still_canvas' ? '' : ` over_still=${(cost - still).toFixed(1)}`));
+      if (name !== 'still_canvas' && cost - still > idleBoundPoints) {
+        failures.push(`${label}: ${name} costs ${(cost - still).toFixed(1)} points of a core over a still canvas`);
+      }
+    }
+  } finally {
+    await browser.close();
+    site.stop();
+    bench.stop();
+  }
+}
+
 // A cold and a warm load of the game's page on the local server.
 async function loadRun(engine) {
   const server = await serve({log: true});
@@ -145,6 +238,10 @@ async function loadRun(engine) {
 }
 
 await tickRun('chromium', 1);
+if (all || process.argv.includes('--idle')) {
+  await idleRun(1);
+  await idleRun(2);
+}
 if (all) {
   await tickRun('chromium', 2);
   await tickRun('firefox', 1);

@@ -70,18 +70,17 @@ describe('the game with the real clock', () => {
   });
   after(async () => page?.close());
 
-  test('the page is the game: title, canvas, focus, no border, the focus ring outside', async () => {
+  test('the page is the game: title, canvas, focus, no border, no ring until the keyboard moves the focus', async () => {
     assert.equal(await page.title(), 'Hello world!');
     const canvas = await page.$eval('#canvas', (c) => {
       const style = getComputedStyle(c);
       const box = c.getBoundingClientRect();
       return {width: c.width, height: c.height, shownWidth: box.width, shownHeight: box.height,
               focused: document.activeElement === c, border: style.borderTopWidth, padding: style.paddingTop,
-              ring: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 &&
-                    parseFloat(style.outlineOffset) >= 0};
+              outline: style.outlineStyle};
     });
     assert.deepEqual(canvas, {width: 800, height: 800, shownWidth: 800, shownHeight: 800, focused: true,
-                              border: '0px', padding: '0px', ring: true});
+                              border: '0px', padding: '0px', outline: 'none'});
   });
 
   test('the console gets the food line, then the first tick', async () => {

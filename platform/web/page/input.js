@@ -49,7 +49,7 @@ export function handleKeys(canvas, focusChanged, flushOutput) {
 // same path as the key itself; a tap only gives `canvas` the focus.
 export function handleSwipes(board, canvas) {
   function pressArrow(name) {
-    canvas.focus({preventScroll: true});
+    canvas.focus({preventScroll: true, focusVisible: false});
     for (const type of ['keydown', 'keyup']) {
       const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
       Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
@@ -74,7 +74,7 @@ export function handleSwipes(board, canvas) {
       const dy = point.clientY - touch.y;
       touch = null;
       if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeMinimum) {
-        canvas.focus({preventScroll: true});
+        canvas.focus({preventScroll: true, focusVisible: false});
       } else if (Math.abs(dx) > Math.abs(dy)) {
         pressArrow(dx > 0 ? 'ArrowRight' : 'ArrowLeft');
       } else {

@@ -35,8 +35,9 @@ function start() {
   const notices = boardNotices(notice, canvas);
   canvas.addEventListener('focus', notices.focusChanged);
   canvas.addEventListener('blur', notices.focusChanged);
+  // Given by the page, not by the keyboard: no focus ring (Tab brings one).
   const focusBoard = () => {
-    canvas.focus({preventScroll: true});
+    canvas.focus({preventScroll: true, focusVisible: false});
     notices.focusChanged();
   };
   board.addEventListener('click', focusBoard);
@@ -51,10 +52,11 @@ function start() {
   handleKeys(canvas, notices.focusChanged, flushOutput);
   handleSwipes(board, canvas);
 
+  const panel = tracePanel(document.getElementById('trace'));
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: tracePanel(document.getElementById('trace')),
+    print: panel.print,
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // After main(), which sized the canvas as GLUT does, and before its
@@ -67,6 +69,7 @@ function start() {
     // After each frame the program draws (GLUT's display callback).
     postMainLoop: () => {
       flushOutput();
+      panel.show();
       buffer.check();
     },
     // The game's end, from the program itself (web_platform.cpp).

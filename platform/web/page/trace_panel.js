@@ -4,15 +4,18 @@
 
 // The trace panel: every line the program prints goes to the browser's
 // console at once, and into the panel (the element `trace`, if the page has
-// one) once a frame, as one text node, the oldest dropped past the last
-// `kept` lines. The panel follows its end unless the player has scrolled up
+// one) as one block of text for all the lines that came since it last did
+// (a block of its own, so that the browser lays out only the new lines),
+// the oldest dropped past the last `kept` lines: when the page calls show(),
+// right after it has emptied the program's output, so that the panel
+// changes in the same frame as the board, or else in the next frame. The panel follows its end unless the player has scrolled up
 // from it, through new lines and through every change of its size (a
 // resize, a rotation), until the player scrolls back down to the end.
 
-// Returns print(line), the program's standard output.
+// Returns {print(line), the program's standard output; show()}.
 export function tracePanel(trace, kept = 3000) {
   const pending = [];
-  const chunks = [];  // the panel's text nodes, oldest first: {node, count}
+  const chunks = [];  // the panel's blocks, oldest first: {block, text, count}
   let shownLines = 0;
   let scheduled = false;
   let following = true;
@@ -28,29 +31,32 @@ export function tracePanel(trace, kept = 3000) {
   }
   function show() {
     scheduled = false;
-    const node = document.createTextNode(pending.join('\n') + '\n');
-    trace.appendChild(node);
-    chunks.push({node, count: pending.length});
+    if (!trace || pending.length === 0) return;
+    const block = document.createElement('div');
+    const text = document.createTextNode(pending.join('\n') + '\n');
+    block.appendChild(text);
+    trace.appendChild(block);
+    chunks.push({block, text, count: pending.length});
     shownLines += pending.length;
     pending.length = 0;
     while (shownLines > kept) {
       const oldest = chunks[0];
       const excess = shownLines - kept;
       if (oldest.count <= excess) {
-        oldest.node.remove();
+        oldest.block.remove();
         chunks.shift();
         shownLines -= oldest.count;
       } else {
         let cut = 0;
-        for (let i = 0; i < excess; ++i) cut = oldest.node.data.indexOf('\n', cut) + 1;
-        oldest.node.deleteData(0, cut);
+        for (let i = 0; i < excess; ++i) cut = oldest.text.data.indexOf('\n', cut) + 1;
+        oldest.text.deleteData(0, cut);
         oldest.count -= excess;
         shownLines -= excess;
       }
     }
     toEnd();
   }
-  return function print(line) {
+  function print(line) {
     console.log(line);
     if (!trace) return;
     pending.push(line);
@@ -59,5 +65,6 @@ export function tracePanel(trace, kept = 3000) {
       scheduled = true;
       requestAnimationFrame(show);
     }
-  };
+  }
+  return {print, show};
 }
