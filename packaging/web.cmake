@@ -3,27 +3,33 @@
 # SPDX-License-Identifier: MIT
 
 # The browser's delivery: the site that platform/web builds its programs'
-# pages into, with the game's icon, compressed copies of its files and the
-# same modes everywhere (`site`, which scripts/web.sh builds).
+# pages into, with the game's icons, its service worker, compressed copies
+# of its files and the same modes everywhere (`site`, which scripts/web.sh
+# builds).
+set(site_icons snake_game-192.png snake_game-512.png snake_game-maskable-512.png)  # scripts/icons.sh's
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
+foreach(icon IN LISTS site_icons)
+  configure_file(icons/web/${icon} ${SNAKE_WEB_SITE}/${icon} COPYONLY)
+endforeach()
 
 find_program(NODE node REQUIRED)
-# Each file of the site and its two copies; the programs' files are made by
-# linking them, the rest at configure time.
-set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} sw.js snake_game.svg)
+# Each file of the site and its two compressed copies (a PNG has none); the
+# programs' files are made by linking them, the service worker by
+# finish_site.mjs, the rest at configure time.
+set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg)
 set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
 set(site_inputs)
-set(site_copies)
+set(site_outputs ${SNAKE_WEB_SITE}/sw.js ${SNAKE_WEB_SITE}/sw.js.gz ${SNAKE_WEB_SITE}/sw.js.br)
 foreach(name IN LISTS site_pages site_programs)
-  list(APPEND site_copies ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
+  list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
 endforeach()
-foreach(name IN LISTS site_pages)
+foreach(name IN LISTS site_pages site_icons)
   list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
 endforeach()
-add_custom_command(OUTPUT ${site_copies}
-  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE}
+add_custom_command(OUTPUT ${site_outputs}
+  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
   DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
-          ${PROJECT_SOURCE_DIR}/platform/web/site_files.mjs
-  COMMENT "Finishing the site: compressed copies, modes"
+          ${PROJECT_SOURCE_DIR}/platform/web/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}
+  COMMENT "Finishing the site: the service worker, compressed copies, modes"
   VERBATIM)
-add_custom_target(site ALL DEPENDS ${site_copies})
+add_custom_target(site ALL DEPENDS ${site_outputs})

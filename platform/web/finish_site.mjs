@@ -2,23 +2,35 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Finishes the built site: writes beside each file that compresses its
-// compressed copies (site_files.mjs), FILE.br and FILE.gz, for hosts that
-// serve such copies (nginx's gzip_static and brotli_static, among others)
-// and for scripts/web.sh's server; then gives every file the mode 0644,
-// whatever the umask or the source's modes were.
-//   node finish_site.mjs SITE_DIR
+// Finishes the built site: writes its service worker (SW_TEMPLATE with the
+// build's name, a digest of every file, and the list of the files it
+// keeps), then beside each file that compresses its compressed copies
+// (site_files.mjs), FILE.br and FILE.gz, for hosts that serve such copies
+// (nginx's gzip_static and brotli_static, among others) and for
+// scripts/web.sh's server; then gives every file the mode 0644, whatever
+// the umask or the source's modes were.
+//   node finish_site.mjs SITE_DIR SW_TEMPLATE
+import {createHash} from 'node:crypto';
 import {chmodSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {extname, join} from 'node:path';
 import {compressible, encodings} from './site_files.mjs';
 
-const [site] = process.argv.slice(2);
-if (!site) {
-  console.error('usage: node finish_site.mjs SITE_DIR');
+const [site, template] = process.argv.slice(2);
+if (!site || !template) {
+  console.error('usage: node finish_site.mjs SITE_DIR SW_TEMPLATE');
   process.exit(2);
 }
+const copy = (name) => Object.values(encodings).some(({suffix}) => name.endsWith(suffix));
+const kept = readdirSync(site).filter((name) => !copy(name) && name !== 'sw.js').sort();
+const digest = createHash('sha256');
+for (const name of kept) digest.update(name).update('\0').update(readFileSync(join(site, name))).update('\0');
+const worker = readFileSync(template, 'utf8')
+    .replace("'@BUILD@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
+    .replace('/* @FILES@ */', kept.map((name) => JSON.stringify(name)).join(', '));
+writeFileSync(join(site, 'sw.js'), worker);
+
 for (const name of readdirSync(site).sort()) {
-  if (!compressible.has(extname(name))) continue;
+  if (copy(name) || !compressible.has(extname(name))) continue;
   const body = readFileSync(join(site, name));
   for (const {suffix, make} of Object.values(encodings)) writeFileSync(join(site, name + suffix), make(body));
 }

@@ -17,10 +17,11 @@ export const types = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The kinds that compress; PNG is compressed already.
-export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg']);
+export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.webmanifest']);
 
 // Each encoding, as HTTP names it: the suffix of its copy beside a file, and
 // how to make one.

@@ -61,7 +61,7 @@ export function isolated(threads, say) {
     if (document.readyState === 'complete') resolve();
     else window.addEventListener('load', resolve, {once: true});
   });
-  navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
+  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
     reloaded.set(true);
     location.reload();
     // A browser may drop a reload asked for while its own navigation ends.
@@ -70,7 +70,10 @@ export function isolated(threads, say) {
       say(why + 'The page has made itself so through its service worker: reload it to start the game.');
     }, 3000);
   }).catch((error) => {
-    say(why + 'The page could not start its service worker to add the isolation headers (' + error + ').');
+    say(why + (navigator.onLine === false
+      ? 'The page adds the isolation headers itself through its service worker, but it cannot fetch that ' +
+        'worker while the network cannot be reached: connect to the network, then open the page again.'
+      : 'The page could not start its service worker to add the isolation headers (' + error + ').'));
   });
   return false;
 }

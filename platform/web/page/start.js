@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 // The page's start-up, imported by page.js with the attributes of its script
-// element (data-program, data-threads, data-arguments). Once the page can
+// element (data-program, data-threads, data-offline, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
 // (drawing_buffer.js), the notices (notices.js), the keys and swipes
-// (input.js) and the trace panel (trace_panel.js), then loads the program.
+// (input.js) and the trace panel (trace_panel.js), then loads the program;
+// once it has started, the site is kept for offline play (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
@@ -15,10 +16,12 @@ import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {tracePanel} from './trace_panel.js';
+import {keepForOffline} from './updates.js';
 
 const script = document.querySelector('script[data-program]');  // page.js's
 const program = script.dataset.program;
 const threads = script.hasAttribute('data-threads');
+const offline = script.hasAttribute('data-offline');
 const programArguments = (script.dataset.arguments || '').split(' ').filter(Boolean);
 const canvas = document.getElementById('canvas');
 const board = document.getElementById('board') || canvas;
@@ -65,6 +68,7 @@ function start() {
     postRun: () => {
       buffer.fit();
       flushOutput();
+      if (offline) keepForOffline();
     },
     // After each frame the program draws (GLUT's display callback).
     postMainLoop: () => {
