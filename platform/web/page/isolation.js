@@ -64,10 +64,14 @@ export function isolated(threads, say) {
   navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
     reloaded.set(true);
     location.reload();
-    // A browser may drop a reload asked for while its own navigation ends.
+    // A browser may drop a reload asked for while its own navigation ends;
+    // offline, a reload is no use.
     setTimeout(() => {
       reloaded.set(false);
-      say(why + 'The page has made itself so through its service worker: reload it to start the game.');
+      say(why + (navigator.onLine === false
+        ? 'The page has made itself so through its service worker, but the network cannot be reached to load ' +
+          'it again: connect to the network, then open the page again.'
+        : 'The page has made itself so through its service worker: reload it to start the game.'));
     }, 3000);
   }).catch((error) => {
     say(why + (navigator.onLine === false

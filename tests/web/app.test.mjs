@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The browser game as an app: Chromium finds it installable on a host with
+// the isolation headers and on one without; its manifest and icons are as
+// a home screen wants them; after one visit it loads and plays with the
+// server gone and with the network offline; a changed file on the server is
+// in use within two loads, and a page never runs on old and new files
+// mixed; and offline with nothing kept, the page says so in plain words.
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {browserName, launch, open, readFrame, replay, serve, siteDir, traceOf, traceUntil, until, visible}
+  from './browser.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => browser?.close());
+
+const chromiumOnly = browserName !== 'chromium' && 'the installability check is Chromium\'s';
+
+// Until the page's service worker is in charge of the site, with its set of
+// the site's files kept.
+async function kept(page) {
+  await until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    if (registration?.active?.state !== 'activated') return false;
+    return (await caches.keys()).some((name) => name.startsWith('snake-site-'));
+  }).catch(() => false), 30000, 'the service worker and its copy of the site');
+}
+
+// The game runs: its first tick traced, and the head drawn where it says.
+async function plays(page) {
+  await traceUntil(page, 'SAS ');
+  await until(async () => {
+    const {trace, shot} = await readFrame(page);
+    const state = replay(trace);
+    if (state.ticks < 1) return false;
+    const [row, col] = state.head;
+    const seen = shot.at(col * shot.width / 16 + 20 * shot.width / 800, shot.height - 1 - (row * shot.height / 16 + 20 * shot.height / 800));
+    return seen.every((v) => v >= 253);
+  }, 20000, 'the head drawn where the trace has it');
+}
+
+for (const isolated of [true, false]) {
+  test(`Chromium finds the game installable on a host ${isolated ? 'with' : 'without'} the isolation headers`, {
+    skip: chromiumOnly,
+  }, async () => {
+    const server = await serve({isolated});
+    const page = await open(browser, server.url);
+    await plays(page);
+    await kept(page);
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await page.close();
+    server.stop();
+  });
+}
+
+test('the manifest names the game and its icons, served as a web app manifest', async () => {
+  const server = await serve();
+  const page = await open(browser, server.url);
+  const href = await page.$eval('link[rel="manifest"]', (link) => link.href);
+  const fetched = await page.evaluate(async (url) => {
+    const response = await fetch(url);
+    return {type: response.headers.get('content-type'), text: await response.text()};
+  }, href);
+  assert.equal(fetched.type, 'application/manifest+json');
+  const manifest = JSON.parse(fetched.text);
+  assert.equal(manifest.name, 'snake_game');
+  assert.ok(manifest.short_name && manifest.description, 'a short name and a description');
+  assert.deepEqual([manifest.start_url, manifest.scope, manifest.display], ['./', './', 'standalone']);
+  const theme = await page.$eval('meta[name="theme-color"]', (meta) => meta.content);
+  const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  assert.equal(manifest.theme_color, theme);
+  assert.equal(manifest.background_color, theme);
+  assert.equal(background, 'rgb(32, 32, 32)', 'the page\'s own colour');
+  // Each PNG as it says: its size in its header.
+  const pngs = manifest.icons.filter((icon) => icon.type === 'image/png');
+  for (const icon of pngs) {
+    const bytes = readFileSync(join(siteDir, icon.src));
+    assert.equal(bytes.toString('latin1', 1, 4), 'PNG', icon.src);
+    assert.equal(`${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+  const sizes = (purpose) => pngs.filter((icon) => icon.purpose.split(' ').includes(purpose)).map((icon) => icon.sizes);
+  assert.deepEqual(sizes('any').sort(), ['192x192', '512x512']);
+  assert.deepEqual(sizes('maskable'), ['512x512']);
+  await page.close();
+  server.stop();
+});
+
+test('after one visit the game loads and plays with the server gone', async () => {
+  const server = await serve();
+  const page = await open(browser, server.url);
+  await plays(page);
+  await kept(page);
+  server.stop();
+  const again = await open(browser, server.url);
+  await plays(again);
+  assert.equal(await again.evaluate(() => self.crossOriginIsolated), true);
+  assert.deepEqual(again.errors, []);
+  await again.close();
+  await page.close();
+});
+
+test('after one visit the game loads and plays with the network offline, on a host without the headers', async () => {
+  const server = await serve({isolated: false});
+  const page = await open(browser, server.url);
+  await plays(page);  // after the isolating reload
+  await kept(page);
+  // The page offline, as its browser emulates it (navigator.onLine false,
+  // no request leaves it), and the server gone too, since the emulation
+  // leaves the service worker's own requests alone.
+  await page.setOfflineMode(true);
+  server.stop();
+  page.lines.length = 0;
+  // A new load (Chromium's protocol reload would go round the worker).
+  await page.goto(server.url, {waitUntil: 'load'});
+  await plays(page);
+  assert.deepEqual(await page.evaluate(() => [self.crossOriginIsolated, navigator.onLine]), [true, false]);
+  assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'reached', () => 'offline')), 'offline',
+               'the network is offline indeed');
+  await page.close();
+});
+
+test('a changed file on the server is in use within two loads, never beside the old files', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'snake-site-'));
+  try {
+    cpSync(siteDir, dir, {recursive: true});
+    const server = await serve({site: dir});
+    const first = await open(browser, server.url);
+    await plays(first);
+    await kept(first);
+    await first.close();
+    // A new heading and, in another file, a mark of the new start-up.
+    const edit = (name, from, to) => {
+      writeFileSync(join(dir, name), readFileSync(join(dir, name), 'utf8').replace(from, to));
+      rmSync(join(dir, name + '.br'));
+      rmSync(join(dir, name + '.gz'));
+    };
+    edit('index.html', '<h1>snake_game</h1>', '<h1>snake_game, changed</h1>');
+    edit('start.js', "const script =", "window.changedStart = true;\nconst script =");
+    const seen = [];
+    for (let load = 1; load <= 2; ++load) {
+      const page = await open(browser, server.url);
+      await plays(page);
+      seen.push(await page.evaluate(() => [document.querySelector('h1').textContent, window.changedStart === true]));
+      await page.close();
+    }
+    for (const [heading, started] of seen) {
+      assert.equal(heading === 'snake_game, changed', started, `one set of files: ${heading}, ${started}`);
+    }
+    assert.deepEqual(seen.at(-1), ['snake_game, changed', true], `loads: ${JSON.stringify(seen)}`);
+    server.stop();
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+});
+
+test('offline with nothing kept, the page says so in plain words and advises no reload', async () => {
+  const server = await serve();
+  const page = await open(browser, server.url);
+  await plays(page);
+  await kept(page);
+  await page.evaluate(async () => {
+    for (const name of await caches.keys()) await caches.delete(name);
+  });
+  server.stop();
+  await page.goto(server.url, {waitUntil: 'load'});
+  const said = await page.evaluate(() => document.body.textContent);
+  assert.match(said, /network cannot be reached/);
+  assert.doesNotMatch(said, /reload/i);
+  assert.deepEqual(traceOf(page).includes('SAS '), true, 'the game ran before');
+  await page.close();
+});
