@@ -69,10 +69,12 @@ test('the demo runs on a host without the headers, with no worker and no isolati
   const server = await serve({isolated: false});  // no service worker was ever registered there
   const page = await open(site.browser, server.url + 'hello_polygon.html', {
     before: (opened) => opened.evaluateOnNewDocument(() => {
+      // The program's workers, each from a script of the site (the page's
+      // own, which readies the GPU, runs from a blob).
       window.workersStarted = 0;
       const Original = window.Worker;
       window.Worker = function (...args) {
-        ++window.workersStarted;
+        if (!String(args[0]).startsWith('blob:')) ++window.workersStarted;
         return new Original(...args);
       };
     }),

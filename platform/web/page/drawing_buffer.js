@@ -10,6 +10,33 @@
 // kept restorable, and the GL layer is told when it comes back. What the
 // player is told of a lost context is left to notices.js.
 
+// The browser's GPU process may still be starting when the page does; the
+// first WebGL context then holds the page's thread until it has (half a
+// second, with software GL). A worker makes a context first, off the page's
+// thread: resolves once it has, or has failed, or after five seconds.
+export function warmUpGraphics() {
+  return new Promise((resolve) => {
+    setTimeout(resolve, 5000);
+    try {
+      const source = "postMessage(!!(self.OffscreenCanvas && new OffscreenCanvas(1, 1).getContext('webgl')));";
+      const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+      worker.onmessage = worker.onerror = () => {
+        worker.terminate();
+        resolve();
+      };
+    } catch {
+      resolve();  // no worker of that kind: the page's thread waits, if it must
+    }
+  });
+}
+
+// The program's context, made on its canvas with the attributes GLUT asks
+// for (a window without alpha, depth, stencil or multisampling), so that
+// GLUT's own request gets this one; null where the browser offers none.
+export function makeContext(canvas) {
+  return canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+}
+
 // Every WebGL context the page makes keeps its drawing buffer. Called
 // before the program makes its own.
 export function preserveDrawingBuffers() {

@@ -11,7 +11,7 @@
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
-import {bufferFitter, preserveDrawingBuffers, watchContext} from './drawing_buffer.js';
+import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
@@ -29,11 +29,8 @@ const say = (text) => sayInPlace(document.getElementById('status'), board, text)
 
 function start() {
   if (!isolated(threads, say)) return;
-  if (!document.createElement('canvas').getContext('webgl')) {
-    say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
-    return;
-  }
   preserveDrawingBuffers();
+  const graphics = warmUpGraphics();
   const notice = document.getElementById('notice');
   const notices = boardNotices(notice, canvas);
   canvas.addEventListener('focus', notices.focusChanged);
@@ -62,6 +59,17 @@ function start() {
     print: panel.print,
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
+    // Before main(): its canvas's context, once the GPU is up, or why not.
+    preRun: [() => {
+      window.Module.addRunDependency('graphics');
+      graphics.then(() => {
+        if (!makeContext(canvas)) {
+          say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
+          return;
+        }
+        window.Module.removeRunDependency('graphics');
+      });
+    }],
     // After main(), which sized the canvas as GLUT does, and before its
     // first frame: and what main() wrote (a program that does its work in
     // main(), such as a test, draws no frame).
