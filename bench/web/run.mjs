@@ -11,19 +11,22 @@
 //   the renderer and GPU processes while the game runs with no key pressed,
 //   after game over and on the demo's page, against a still WebGL canvas,
 //   at device pixel ratios 1 and 2;
-// - with --all, the game's loads on the local server: the bytes moved by a
+// - with --all or --loads, the game's loads on the local server: the bytes moved by a
 //   cold load (a new profile) and a warm one (the same browser again), and
 //   the time from the navigation's start to the first frame and to the
-//   first tick, in Chromium and in Firefox; and the sizes of the game's
-//   files.
+//   first tick, and the longest task of the page's thread meanwhile, in
+//   Chromium and in Firefox, against a cold load of the demo's page; and the
+//   sizes of the game's files.
 // Each tick run is judged against its own bare worker, which sleeps beside
 // it: the status is 1 if the tick's median lateness (of its wake-up) is more
 // than twice the bare worker's, or its median work between two sleeps more
 // than 1 ms. With --all a cold load of
-// more than 150 KB or a warm one of more than a tenth of that fails too, and
+// more than 150 KB or a warm one of more than a tenth of that fails too, so
+// does a task of the page's thread over 200 ms before the first tick, or a
+// cold first frame later than 1.5 times the demo's plus 150 ms, and
 // so does an idle page that costs more than 15 points of a core over the
 // still canvas.
-//   node bench/web/run.mjs [SAMPLES] [--all]   (150 periods of each kind by default)
+//   node bench/web/run.mjs [SAMPLES] [--all | --idle | --loads]   (150 periods of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
 // SNAKE_WEB_SITE: the game's built pages.
 import {execFileSync} from 'node:child_process';
@@ -38,6 +41,7 @@ const workBoundUs = 1000;  // the tick's median work between two sleeps
 const idleBoundPoints = 15;  // an unchanged board's cost over a still canvas's, in % of a core
 const idleSeconds = 10;
 const coldBoundBytes = 150 * 1024;
+const longTaskBoundMs = 200;  // the page's thread, from the navigation to the first tick
 const benchSite = process.env.BENCH_SITE ?? join(sourceDir, 'build', 'web', 'bench', 'web', 'site');
 const failures = [];
 
@@ -181,58 +185,96 @@ async function idleRun(ratio) {
   }
 }
 
-// A cold and a warm load of the game's page on the local server.
+// A cold and a warm load of the game's page on the local server, and a
+// cold load of the demo's, each cold load in a new browser (a new profile,
+// its GPU process starting as it does on a first visit).
 async function loadRun(engine) {
   const server = await serve({log: true});
-  const browser = await launch({engine});
   try {
-    const measure = async () => {
+    // Before the page's own scripts: the first frame is a pixel of the
+    // picture turned white (the head on its start cell, a corner of the
+    // triangle), read once a frame from the context itself; the first tick
+    // is its SAS line printed; and every long task of the page's thread.
+    // All from the navigation's start.
+    const measure = async (browser, path, [x, y]) => {
       const from = server.requests.length;
       const page = await browser.newPage();
-      await page.setViewport({width: 1000, height: 900});
-      // Before the page's own scripts: the first frame is the head white at
-      // its start cell (2, 2), looked for once a frame; the first tick is its
-      // SAS line printed. Both from the navigation's start.
-      await page.evaluateOnNewDocument(() => {
-        const times = {};
+      await page.setViewport({width: 1400, height: 900});
+      await page.evaluateOnNewDocument((fx, fy) => {
+        const times = {long: []};
         window.loadTimes = times;
+        try {
+          new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) times.long.push(entry.duration);
+          }).observe({type: 'longtask', buffered: true});
+        } catch {
+          // no long tasks here (Firefox)
+        }
         const log = console.log;
         console.log = (...args) => {
           if (times.tick === undefined && String(args[0]).startsWith('SAS ')) times.tick = performance.now();
           log.apply(console, args);
         };
-        let probe = null;
+        const pixel = new Uint8Array(4);
         const look = () => {
           const canvas = document.getElementById('canvas');
-          if (canvas && canvas.width > 0) {
-            probe = probe || document.createElement('canvas').getContext('2d', {willReadFrequently: true});
-            probe.clearRect(0, 0, 1, 1);
-            probe.drawImage(canvas, canvas.width * 120 / 800, canvas.height * 679 / 800, 1, 1, 0, 0, 1, 1);
-            if (probe.getImageData(0, 0, 1, 1).data[0] === 255) times.frame = performance.now();
+          const gl = window.Module?.calledRun && canvas?.getContext('webgl');
+          if (gl) {
+            gl.readPixels(Math.round(canvas.width * fx), Math.round(canvas.height * fy), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE,
+                          pixel);
+            if (pixel[0] === 255) times.frame = performance.now();
           }
           if (times.frame === undefined) requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
-      });
-      await page.goto(server.url, {waitUntil: 'load'});
-      await until(() => page.evaluate(() => window.loadTimes.tick !== undefined && window.loadTimes.frame !== undefined),
-                  20000, 'the first frame and tick');
+      }, x, y);
+      await page.goto(server.url + path, {waitUntil: 'load'});
+      const game = path === '';
+      await until(() => page.evaluate((ticks) => window.loadTimes.frame !== undefined &&
+                                                 (!ticks || window.loadTimes.tick !== undefined), game),
+                  20000, 'the first frame');
       const times = await page.evaluate(() => window.loadTimes);
+      // Long tasks until the first tick (or the demo's first frame).
+      const longest = Math.max(0, ...times.long);
       await page.close();
       const responses = server.requests.slice(from);
-      return {bytes: responses.reduce((n, r) => n + r.bytes, 0), responses: responses.length, ...times};
+      const counts = new Map();
+      for (const r of responses) counts.set(r.path, (counts.get(r.path) ?? 0) + 1);
+      return {bytes: responses.reduce((n, r) => n + r.bytes, 0), responses: responses.length, longest, ...times,
+              again: [...counts].filter(([, n]) => n > 1).map(([name, n]) => `${name}x${n}`).join(',') || 'none'};
     };
-    const cold = await measure();
-    const warm = await measure();
-    console.log(`=== loads: ${engine} (${await browser.version()})`);
-    for (const [name, load] of [['cold', cold], ['warm', warm]]) {
-      console.log(`${name}_load bytes=${load.bytes} responses=${load.responses} first_frame_ms=${load.frame.toFixed(0)} ` +
-                  `first_tick_ms=${load.tick.toFixed(0)}`);
-    }
+    const fresh = async (path, at) => {
+      const browser = await launch({engine});
+      try {
+        const cold = await measure(browser, path, at);
+        const warm = path === '' ? await measure(browser, path, at) : null;
+        return {cold, warm, version: await browser.version()};
+      } finally {
+        await browser.close();
+      }
+    };
+    // The head's start cell (2, 2) and the triangle's lower left, in GL's
+    // coordinates (from the bottom left), as fractions of the buffer.
+    const game = await fresh('', [120 / 800, 120 / 800]);
+    const demo = await fresh('hello_polygon.html', [210 / 400, 160 / 300]);
+    console.log(`=== loads: ${engine} (${game.version})`);
+    const line = (name, load) => console.log(
+        `${name} bytes=${load.bytes} responses=${load.responses} first_frame_ms=${load.frame.toFixed(0)}` +
+        (load.tick === undefined ? '' : ` first_tick_ms=${load.tick.toFixed(0)}`) +
+        ` longest_task_ms=${load.longest.toFixed(0)} fetched_twice=${load.again}`);
+    line('cold_load', game.cold);
+    line('warm_load', game.warm);
+    line('demo_cold_load', demo.cold);
+    const {cold, warm} = game;
     if (cold.bytes > coldBoundBytes) failures.push(`${engine}: a cold load moved ${cold.bytes} bytes`);
     if (warm.bytes > coldBoundBytes / 10) failures.push(`${engine}: a warm load moved ${warm.bytes} bytes`);
+    if (cold.longest > longTaskBoundMs) failures.push(`${engine}: a task of ${cold.longest.toFixed(0)} ms before the first tick`);
+    const level = 1.5 * demo.cold.frame + 150;
+    if (cold.frame > level) {
+      failures.push(`${engine}: the cold first frame at ${cold.frame.toFixed(0)} ms, over ${level.toFixed(0)} ms ` +
+                    `(1.5 x the demo's ${demo.cold.frame.toFixed(0)} ms + 150 ms)`);
+    }
   } finally {
-    await browser.close();
     server.stop();
   }
 }
@@ -242,11 +284,13 @@ if (all || process.argv.includes('--idle')) {
   await idleRun(1);
   await idleRun(2);
 }
+if (all || process.argv.includes('--loads')) {
+  await loadRun('chromium');
+  await loadRun('firefox');
+}
 if (all) {
   await tickRun('chromium', 2);
   await tickRun('firefox', 1);
-  await loadRun('chromium');
-  await loadRun('firefox');
   console.log('=== files');
   for (const name of readdirSync(siteDir).filter((file) => /^snake_game\.(js|wasm|worker\.js)(\.br|\.gz)?$/.test(file))
                                           .sort()) {

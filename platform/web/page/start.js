@@ -90,8 +90,31 @@ function start() {
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();
   else window.addEventListener('load', focusBoard, {once: true});
+  loadProgram();
+}
+
+// The program's script, and for a program with threads its workers' script,
+// each fetched once: the workers get both from memory, not again from the
+// network (as they would by their names, each worker on its own).
+async function loadProgram() {
   const programScript = document.createElement('script');
   programScript.src = program + '.js';
+  if (threads) {
+    try {
+      const [main, worker] = await Promise.all([program + '.js', program + '.worker.js'].map(async (name) => {
+        const response = await fetch(name);
+        if (!response.ok) throw new Error(`${name}: ${response.status}`);
+        return response.blob();
+      }));
+      const workerScript = URL.createObjectURL(worker);
+      window.Module.mainScriptUrlOrBlob = main;
+      window.Module.locateFile = (path) => (path === program + '.worker.js' ? workerScript
+                                                                            : new URL(path, location.href).href);
+      programScript.src = URL.createObjectURL(main);
+    } catch {
+      // by their names, then
+    }
+  }
   document.body.appendChild(programScript);
 }
 
