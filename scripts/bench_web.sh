@@ -4,13 +4,18 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Runs the browser build's benchmark in headless Chromium and keeps its
-# report in docs/bench/web.txt (docs/PERFORMANCE.md, section 5).
+# Runs the browser build's benchmarks (bench/web/run.mjs --all: the tick,
+# what an unchanged board costs, the loads; then Lighthouse, five cold runs
+# of each page) and keeps their report in docs/bench/web.txt
+# (docs/PERFORMANCE.md, section 5).
 #   scripts/bench_web.sh [SAMPLES]   (150 periods of each kind by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh test
+scripts/deps.sh bench
 cmake --preset web >/dev/null
 cmake --build --preset web --target site web_bench
 mkdir -p docs/bench
-node bench/web/run.mjs "${1:-150}" --all | tee docs/bench/web.txt
+{
+  node bench/web/run.mjs "${1:-150}" --all
+  node bench/web/lighthouse.mjs 5
+} | tee docs/bench/web.txt

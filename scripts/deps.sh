@@ -9,7 +9,8 @@
 #   scripts/deps.sh test   that, plus what the tests and benchmarks need, with
 #                          the browser tests' npm packages (tests/web, as the
 #                          lockfile pins them)
-#   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot
+#   scripts/deps.sh bench  that, plus gnuplot for the benchmarks' plot and
+#                          Lighthouse for the browser's (bench/web)
 #   scripts/deps.sh record  that of test, plus ImageMagick for the README's animation
 #   scripts/deps.sh package  what building and checking the .deb needs
 #   scripts/deps.sh web    what building and serving the browser build needs
@@ -60,13 +61,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   $line
 fi
 
-# puppeteer-core for the browser tests, installed again when the lockfile changes.
+# The npm packages, each folder's as its lockfile pins them, installed again
+# when the lockfile changes: puppeteer-core and axe-core for the browser
+# tests (tests/web), and Lighthouse for the browser's benchmark (bench/web).
+npm_install() (
+  cd "$(dirname "$0")/../$1"
+  if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
+    npm ci --no-audit --no-fund >&2
+    cp package-lock.json node_modules/.installed-lock.json
+  fi
+)
 case "$1" in
-  test | bench | record)
-    cd "$(dirname "$0")/../tests/web"
-    if ! cmp -s package-lock.json node_modules/.installed-lock.json; then
-      npm ci --no-audit --no-fund >&2
-      cp package-lock.json node_modules/.installed-lock.json
-    fi
+  test | record) npm_install tests/web ;;
+  bench)
+    npm_install tests/web
+    npm_install bench/web
     ;;
 esac
