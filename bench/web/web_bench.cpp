@@ -57,7 +57,8 @@ struct period_log {
   std::vector<double> lateness() const {
     std::vector<double> values;
     values.reserve(starts.size());
-    for (std::size_t i = 0; i < ends.size(); ++i) values.push_back(microseconds(ends[i] - starts[i]) - delays[i] / 1000.0);
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      values.push_back(microseconds(ends[i] - starts[i]) - delays[i] / 1000.0);
     return values;
   }
 
