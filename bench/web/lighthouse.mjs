@@ -55,7 +55,7 @@ try {
     }
   }
 } finally {
-  server.stop();
+  await server.stop();
 }
 for (const failure of failures) console.log(`FAIL: ${failure}`);
 if (failures.length) process.exitCode = 1;

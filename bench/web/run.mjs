@@ -98,7 +98,7 @@ async function tickRun(engine, ratio) {
     }
   } finally {
     await browser.close();
-    server.stop();
+    await server.stop();
   }
 }
 
@@ -180,8 +180,8 @@ async function idleRun(ratio) {
     }
   } finally {
     await browser.close();
-    site.stop();
-    bench.stop();
+    await site.stop();
+    await bench.stop();
   }
 }
 
@@ -275,7 +275,7 @@ async function loadRun(engine) {
                     `(1.5 x the demo's ${demo.cold.frame.toFixed(0)} ms + 150 ms)`);
     }
   } finally {
-    server.stop();
+    await server.stop();
   }
 }
 

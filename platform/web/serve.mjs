@@ -155,4 +155,11 @@ server.listen(Number(port), '127.0.0.1', () => {
   console.log(`Serving ${root} on http://127.0.0.1:${bound}/ (the demo: http://127.0.0.1:${bound}/hello_polygon.html)` +
               (isolated ? '' : ' without the isolation headers'));
 });
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+// Stopped, it stops at once: the connections a browser keeps open for its
+// next requests are closed too, rather than served until they time out.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    server.close(() => process.exit(0));
+    server.closeAllConnections();
+  });
+}

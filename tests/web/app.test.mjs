@@ -57,7 +57,7 @@ for (const isolated of [true, false]) {
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
     await page.close();
-    server.stop();
+    await server.stop();
   });
 }
 
@@ -90,7 +90,7 @@ test('the manifest names the game and its icons, served as a web app manifest', 
   assert.deepEqual(sizes('any').sort(), ['192x192', '512x512']);
   assert.deepEqual(sizes('maskable'), ['512x512']);
   await page.close();
-  server.stop();
+  await server.stop();
 });
 
 test('after one visit the game loads and plays with the server gone', async () => {
@@ -98,7 +98,7 @@ test('after one visit the game loads and plays with the server gone', async () =
   const page = await open(browser, server.url);
   await plays(page);
   await kept(page);
-  server.stop();
+  await server.stop();
   const again = await open(browser, server.url);
   await plays(again);
   assert.equal(await again.evaluate(() => self.crossOriginIsolated), true);
@@ -116,7 +116,7 @@ test('after one visit the game loads and plays with the network offline, on a ho
   // no request leaves it), and the server gone too, since the emulation
   // leaves the service worker's own requests alone.
   await page.setOfflineMode(true);
-  server.stop();
+  await server.stop();
   page.lines.length = 0;
   // A new load (Chromium's protocol reload would go round the worker).
   await page.goto(server.url, {waitUntil: 'load'});
@@ -155,7 +155,7 @@ test('a changed file on the server is in use within two loads, never beside the 
       assert.equal(heading === 'snake_game, changed', started, `one set of files: ${heading}, ${started}`);
     }
     assert.deepEqual(seen.at(-1), ['snake_game, changed', true], `loads: ${JSON.stringify(seen)}`);
-    server.stop();
+    await server.stop();
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }
@@ -169,7 +169,7 @@ test('offline with nothing kept, the page says so in plain words and advises no 
   await page.evaluate(async () => {
     for (const name of await caches.keys()) await caches.delete(name);
   });
-  server.stop();
+  await server.stop();
   await page.goto(server.url, {waitUntil: 'load'});
   const said = await page.evaluate(() => document.body.textContent);
   assert.match(said, /network cannot be reached/);

@@ -54,9 +54,24 @@ function browserPath(setting, names) {
   throw new Error(`no ${names[0]} found: install Debian's ${names[0]}, or set ${setting}`);
 }
 
+// Ends a server process; resolves once it has gone, and so no longer
+// answers on a connection a browser kept open.
+function stopped(server) {
+  if (server.exitCode !== null || server.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => server.kill('SIGKILL'), startLimit);
+    server.once('exit', () => {
+      clearTimeout(timer);
+      resolve();
+    });
+    server.kill();
+  });
+}
+
 // Starts platform/web/serve.mjs on a free port; resolves to {url, stop,
-// requests}: with `log`, `requests` gathers each response the server sends
-// ({method, path, status, bytes, encoding}).
+// requests}: `stop` resolves once the server has gone. With `log`,
+// `requests` gathers each response the server sends ({method, path,
+// status, bytes, encoding}).
 export function serve({isolated = true, site = siteDir, log = false} = {}) {
   const args = [join(sourceDir, 'platform', 'web', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
@@ -84,7 +99,7 @@ export function serve({isolated = true, site = siteDir, log = false} = {}) {
         if (found && !started) {
           started = true;
           clearTimeout(timer);
-          resolve({url: found[0], stop: () => server.kill(), requests});
+          resolve({url: found[0], stop: () => stopped(server), requests});
         }
       }
     });
@@ -223,7 +238,7 @@ export function servedSite(options) {
   });
   nodeAfter(async () => {
     await site.browser?.close();
-    site.server?.stop();
+    await site.server?.stop();
   });
   return site;
 }

@@ -34,7 +34,7 @@ test('the demo draws the white triangle', async () => {
     assert.deepEqual(page.errors, []);
   } finally {
     await browser.close();
-    server.stop();
+    await server.stop();
   }
 });
 

@@ -26,6 +26,6 @@ test('the frame tests pass on the canvas', async () => {
     assert.equal(Number(summary.exec(verdict)[2]), Number(ran[1]), report);
   } finally {
     await browser.close();
-    server.stop();
+    await server.stop();
   }
 });

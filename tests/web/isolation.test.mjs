@@ -88,7 +88,7 @@ test('the demo runs on a host without the headers, with no worker and no isolati
   assert.equal(await page.evaluate(() => window.workersStarted), 0);
   assert.deepEqual(page.errors, []);
   await page.close();
-  server.stop();
+  await server.stop();
 });
 
 // Where the game cannot run, the reason takes the board's place.
@@ -121,7 +121,7 @@ test('with service workers turned off and no headers, the game says why', async 
   });
   await expectMessage(page, /service workers/);
   await page.close();
-  server.stop();
+  await server.stop();
 });
 
 test('without WebGL each page says so', async () => {

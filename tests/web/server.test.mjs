@@ -58,7 +58,7 @@ test('paths that escape the served folder get 404 or 400, never a file from outs
       assert.ok(!body.includes('SECRET'), `${path}: served a file from outside: ${body}`);
     }
   } finally {
-    server.stop();
+    await server.stop();
     rmSync(top, {recursive: true, force: true});
   }
 });
@@ -101,7 +101,7 @@ test('every file has validators and gets 304 while unchanged; pages, scripts and
       assert.equal(Number(head.headers['content-length']), original.length);
     }
   } finally {
-    server.stop();
+    await server.stop();
   }
 });
 
