@@ -15,7 +15,11 @@ scripts/deps.sh bench
 cmake --preset web >/dev/null
 cmake --build --preset web --target site web_bench
 mkdir -p docs/bench
+# Lighthouse runs even when a goal of run.mjs was missed; the status says
+# whether any was.
 {
-  node bench/web/run.mjs "${1:-150}" --all
-  node bench/web/lighthouse.mjs 5
+  status=0
+  node bench/web/run.mjs "${1:-150}" --all || status=1
+  node bench/web/lighthouse.mjs 5 || status=1
+  exit "$status"
 } | tee docs/bench/web.txt

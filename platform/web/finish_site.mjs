@@ -4,7 +4,7 @@
 
 // Finishes the built site: writes its service worker (SW_TEMPLATE with the
 // build's name, a digest of every file, and the list of the files it
-// keeps), then beside each file that compresses its compressed copies
+// keeps, each with the integrity of its content), then beside each file that compresses its compressed copies
 // (site_files.mjs), FILE.br and FILE.gz, for hosts that serve such copies
 // (nginx's gzip_static and brotli_static, among others) and for
 // scripts/web.sh's server; then gives every file the mode 0644, whatever
@@ -23,10 +23,15 @@ if (!site || !template) {
 const copy = (name) => Object.values(encodings).some(({suffix}) => name.endsWith(suffix));
 const kept = readdirSync(site).filter((name) => !copy(name) && name !== 'sw.js').sort();
 const digest = createHash('sha256');
-for (const name of kept) digest.update(name).update('\0').update(readFileSync(join(site, name))).update('\0');
+const listed = [];
+for (const name of kept) {
+  const body = readFileSync(join(site, name));
+  digest.update(name).update('\0').update(body).update('\0');
+  listed.push(JSON.stringify([name, 'sha256-' + createHash('sha256').update(body).digest('base64')]));
+}
 const worker = readFileSync(template, 'utf8')
     .replace("'@BUILD@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
-    .replace('/* @FILES@ */', kept.map((name) => JSON.stringify(name)).join(', '));
+    .replace('/* @FILES@ */', listed.join(', '));
 writeFileSync(join(site, 'sw.js'), worker);
 
 for (const name of readdirSync(site).sort()) {

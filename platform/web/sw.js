@@ -18,7 +18,7 @@
 'use strict';
 
 const build = '@BUILD@';
-const files = [/* @FILES@ */];
+const files = [/* @FILES@ */];  // [name, the integrity of its content]
 const setPrefix = 'snake-site-';
 const pointer = 'snake-set-in-use';  // in the caches named below: the set's name
 const pointers = 'snake-sets';
@@ -45,13 +45,24 @@ async function useSet(name) {
   }
 }
 
-// Fetches every file of the site into the set `name`: all of them, or none.
-// The browser's own copies are asked whether they are current, so that a
-// file the page has just loaded costs a short answer.
+// A file of this worker's build: the browser's own copy when it is that
+// file to the byte (the page that registered the worker has just loaded
+// most of them, and they cost no request then), else the server's, which
+// must be that file too. An older or newer file never enters the set.
+async function fetchBuilt(url, integrity) {
+  try {
+    return await fetch(url, {cache: 'force-cache', integrity});
+  } catch {
+    return fetch(url, {cache: 'no-cache', integrity});
+  }
+}
+
+// Fetches every file of the site into the set `name`: all of them, or none;
+// the files of this worker's build, or those in `fetched` (url: response).
 async function fillSet(name, fetched = new Map()) {
-  const responses = await Promise.all(files.map(async (file) => {
+  const responses = await Promise.all(files.map(async ([file, integrity]) => {
     const url = new URL(file, self.registration.scope).href;
-    const response = fetched.get(url) ?? await fetch(url, {cache: 'no-cache'});
+    const response = fetched.get(url) ?? await fetchBuilt(url, integrity);
     if (!response.ok) throw new Error(`${file}: ${response.status}`);
     return [url, response];
   }));
@@ -67,7 +78,7 @@ async function lookForChanges() {
   const set = await caches.open(name);
   const fetched = new Map();
   let changed = false;
-  await Promise.all(files.map(async (file) => {
+  await Promise.all(files.map(async ([file]) => {
     const url = new URL(file, self.registration.scope).href;
     const response = await fetch(url, {cache: 'no-cache'});
     if (!response.ok) throw new Error(`${file}: ${response.status}`);
