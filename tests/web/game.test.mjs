@@ -72,6 +72,8 @@ describe('the game with the real clock', () => {
 
   test('the page is the game: title, canvas, focus, no border, no ring until the keyboard moves the focus', async () => {
     assert.equal(await page.title(), 'Hello world!');
+    // The board takes the focus once the page's modules have run, which may be after the load.
+    await until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), 20000, 'the board to take the focus');
     const canvas = await page.$eval('#canvas', (c) => {
       const style = getComputedStyle(c);
       const box = c.getBoundingClientRect();
