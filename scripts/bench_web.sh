@@ -13,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
 cmake --preset web >/dev/null
-cmake --build --preset web --target site web_bench
+# food_time: the clock that sets a page's first food, for the run that plays to game over.
+cmake --build --preset web --target site web_bench food_time
 mkdir -p docs/bench
 # Lighthouse runs even when a goal of run.mjs was missed; the status says
 # whether any was.

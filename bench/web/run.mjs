@@ -10,7 +10,8 @@
 // - with --all or --idle, what an unchanged board costs: the CPU time of
 //   the renderer and GPU processes while the game runs with no key pressed,
 //   after game over and on the demo's page, against a still WebGL canvas,
-//   at device pixel ratios 1 and 2;
+//   at device pixel ratios 1 and 2, beside the browser's own floor (a frame
+//   loop alone, and one that changes such a canvas twice a second);
 // - with --all or --loads, the game's loads on the local server: the bytes moved by a
 //   cold load (a new profile) and a warm one (the same browser again), and
 //   the time from the navigation's start to the first frame and to the
@@ -102,8 +103,9 @@ async function tickRun(engine, ratio) {
   }
 }
 
-// The CPU time, in seconds, of the browser's renderer and GPU processes:
-// the processes below `pid` whose command line says one of those types.
+// The CPU time, in seconds, of each of the browser's renderer and GPU
+// processes (the processes below `pid` whose command line says one of
+// those types), by process id.
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
 function browserCpuSeconds(pid) {
   const children = new Map();
@@ -118,7 +120,7 @@ function browserCpuSeconds(pid) {
       // gone meanwhile
     }
   }
-  let total = 0;
+  const cpu = new Map();
   const walk = (parent) => {
     for (const child of children.get(parent) ?? []) {
       let line = '';
@@ -127,22 +129,27 @@ function browserCpuSeconds(pid) {
       } catch {
         // gone meanwhile
       }
-      if (/--type=(renderer|gpu-process)/.test(line)) total += child.cpu;
+      if (/--type=(renderer|gpu-process)/.test(line)) cpu.set(child.pid, child.cpu);
       walk(child.pid);
     }
   };
   walk(pid);
-  return total;
+  return cpu;
 }
 
 // The renderer's and GPU process's share of one core while `page` sits for
-// idleSeconds, in %.
+// idleSeconds, in %: the time each process still running at the end took
+// meanwhile. A process that ended meanwhile (the renderer of a page closed
+// before, kept for a while) counts for nothing: the sum of all totals would
+// lose all it had ever taken.
 async function idleCost(browser, page) {
   const pid = browser.process().pid;
   const from = browserCpuSeconds(pid);
   const start = Date.now();
   await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-  return 100 * (browserCpuSeconds(pid) - from) / ((Date.now() - start) / 1000);
+  let taken = 0;
+  for (const [child, cpu] of browserCpuSeconds(pid)) taken += cpu - (from.get(child) ?? 0);
+  return 100 * taken / ((Date.now() - start) / 1000);
 }
 
 // What each page costs while nothing changes on it, or while only the
@@ -162,19 +169,24 @@ async function idleRun(ratio) {
       await page.close();
       return [name, cost];
     };
+    const drawn = (page) => until(() => page.evaluate(() => document.title === 'drawn'), 20000, 'the yardstick');
     const costs = [
-      await measure('still_canvas', bench.url + 'still.html', {},
-                    (page) => until(() => page.evaluate(() => document.title === 'drawn'), 20000, 'the still canvas')),
+      await measure('still_canvas', bench.url + 'still.html', {}, drawn),
       await measure('game_running', site.url, {}, (page) => traceUntil(page, 'SAS ')),
       await measure('game_over', site.url, {firstFood: [3, 2]}, (page) => playUntilOver(page)),
       await measure('demo', site.url + 'hello_polygon.html', {},
                     (page) => until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the demo')),
+      // The browser's own floor, judged by nothing: a frame loop alone, and one that changes the canvas
+      // twice a second, as the game's first ticks do.
+      await measure('floor_frame_loop', bench.url + 'floor.html', {}, drawn),
+      await measure('floor_changed_twice_a_second', bench.url + 'floor.html?changes=2', {}, drawn),
     ];
+    const yardsticks = new Set(['still_canvas', 'floor_frame_loop', 'floor_changed_twice_a_second']);
     const still = costs[0][1];
     console.log(`=== idle cost: ${label} (${idleSeconds} s each, renderer and GPU processes, % of one core)`);
     for (const [name, cost] of costs) {
       console.log(`${name} cpu_percent=${cost.toFixed(1)}` + (name === 'still_canvas' ? '' : ` over_still=${(cost - still).toFixed(1)}`));
-      if (name !== 'still_canvas' && cost - still > idleBoundPoints) {
+      if (!yardsticks.has(name) && cost - still > idleBoundPoints) {
         failures.push(`${label}: ${name} costs ${(cost - still).toFixed(1)} points of a core over a still canvas`);
       }
     }
