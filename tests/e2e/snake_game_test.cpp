@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <random>
@@ -165,6 +166,30 @@ TEST_P(game_from_food, ScreenFollowsTheTicks) {
     ASSERT_TRUE(game.wait_for("SAS ", 20s, out.size())) << "the next tick";
   }
   EXPECT_EQ(matched, 2) << "the head never showed on its traced cell";
+  close_and_expect_clean_exit();
+}
+
+// The timer slack, in nanoseconds, of the thread `tid` (of any process), or
+// -1 when it cannot be read.
+long timer_slack(pid_t tid) {
+  std::ifstream in("/proc/" + std::to_string(tid) + "/timerslack_ns");
+  long slack = -1;
+  in >> slack;
+  return in ? slack : -1;
+}
+
+TEST_F(running_game, TheTickThreadSleepsWithATimerSlackOfOneNanosecond) {
+  // The kernel's default slack (50 us) would add itself to every delay. The
+  // tick thread asks for 1 ns for itself alone: GLUT's thread keeps the
+  // slack the game was started with.
+  std::vector<pid_t> others;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(game.pid()) + "/task")) {
+    const pid_t tid = std::stoi(entry.path().filename().string());
+    if (tid != game.pid()) others.push_back(tid);
+  }
+  EXPECT_EQ(timer_slack(game.pid()), timer_slack(getpid())) << "GLUT's thread";
+  EXPECT_TRUE(std::any_of(others.begin(), others.end(), [](pid_t tid) { return timer_slack(tid) == 1; }))
+      << "no thread of the game's " << others.size() + 1 << " has a slack of 1 ns";
   close_and_expect_clean_exit();
 }
 
