@@ -42,12 +42,14 @@ async function startedGame() {
 }
 
 // Resolves once `page` has a new document, other than the one of
-// `origin`, whose game has ticked.
-async function newGame(page, origin, from) {
-  await until(async () => {
-    const now = await page.evaluate(() => performance.timeOrigin).catch(() => origin);
-    return now !== origin && page.lines.slice(from).some((line) => line.startsWith('SAS '));
-  }, 20000, 'a new page with a new game');
+// `origin`, whose own game has ticked and whose board has the focus: asked
+// of that document itself, since the old game's last ticks can reach the
+// console after the key too.
+async function newGame(page, origin) {
+  await until(() => page.evaluate((old) => performance.timeOrigin !== old &&
+                                           window.snakePrinted.some((line) => line.startsWith('SAS ')) &&
+                                           document.activeElement?.id === 'canvas', origin)
+                        .catch(() => false), 20000, 'a new page with a new game');
 }
 
 test('every key of the table writes the lines the desktop build writes', async () => {
@@ -63,12 +65,11 @@ test('every key of the table writes the lines the desktop build writes', async (
   for (const row of table) {
     const before = keyLines(page).length;
     const origin = await page.evaluate(() => performance.timeOrigin);
-    const from = page.lines.length;
     await page.keyboard.press(row.key);
     if (row.lines.length) {
       await until(() => keyLines(page).length >= before + row.lines.length, 20000, `${row.name}'s lines`);
     }
-    if (row.key === 'F5') await newGame(page, origin, from);
+    if (row.key === 'F5') await newGame(page, origin);
     // A key the browser keeps a use of may take the focus from the board
     // (Firefox's F6 goes to the address bar): the player clicks it back.
     if (await visible(page, '#notice')) {
@@ -111,7 +112,7 @@ test('F5 and Ctrl+R start a new game, once the key\'s line is written', async ()
       frame(() => frame(resolve));  // the frame loops' last frames have run
     }));
     await press();
-    await newGame(page, origin, from);
+    await newGame(page, origin);
     // The old game's last lines, then the new game's from its food line.
     const lines = page.lines.slice(from);
     const start = lines.findIndex((line) => line.startsWith('num: '));
