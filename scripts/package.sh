@@ -142,6 +142,9 @@ kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 eval "exec $xvfb_lifeline>&- $xvfb_names<&-"  # the script ends the server
 wait "$xvfb" 2>/dev/null || true
+# Both waited for: their numbers may be another process's by the time the
+# script exits, and the trap must not signal it.
+game= xvfb=
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
 echo "=== the same bytes again, from another folder, under another umask"
