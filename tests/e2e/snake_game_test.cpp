@@ -182,6 +182,8 @@ TEST_F(running_game, TheTickThreadSleepsWithATimerSlackOfOneNanosecond) {
   // The kernel's default slack (50 us) would add itself to every delay. The
   // tick thread asks for 1 ns for itself alone: GLUT's thread keeps the
   // slack the game was started with.
+  // Another process's slack is readable only with CAP_SYS_NICE (as root, say).
+  if (timer_slack(game.pid()) < 0) GTEST_SKIP() << "the game's timer slack cannot be read without CAP_SYS_NICE";
   std::vector<pid_t> others;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(game.pid()) + "/task")) {
     const pid_t tid = std::stoi(entry.path().filename().string());
