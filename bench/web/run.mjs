@@ -161,32 +161,33 @@ async function idleRun(ratio) {
   const browser = await launch();
   try {
     const viewport = {width: 1400, height: 900, deviceScaleFactor: ratio};
-    const measure = async (name, url, options, ready) => {
+    // judged: whether the page is held to idleBoundPoints (a yardstick is not).
+    const measure = async (name, url, options, ready, judged = true) => {
       const page = await open(browser, url, {viewport, ...options});
       await ready(page);
       await new Promise((resolve) => setTimeout(resolve, 2000));  // settled
       const cost = await idleCost(browser, page);
       await page.close();
-      return [name, cost];
+      return {name, cost, judged};
     };
-    const drawn = (page) => until(() => page.evaluate(() => document.title === 'drawn'), 20000, 'the yardstick');
+    const yardstick = (name, query) => measure(name, `${bench.url}yardstick.html${query}`, {},
+        (page) => until(() => page.evaluate(() => document.title === 'drawn'), 20000, 'the yardstick'), false);
     const costs = [
-      await measure('still_canvas', bench.url + 'still.html', {}, drawn),
+      await yardstick('still_canvas', ''),
       await measure('game_running', site.url, {}, (page) => traceUntil(page, 'SAS ')),
       await measure('game_over', site.url, {firstFood: [3, 2]}, (page) => playUntilOver(page)),
       await measure('demo', site.url + 'hello_polygon.html', {},
                     (page) => until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the demo')),
-      // The browser's own floor, judged by nothing: a frame loop alone, and one that changes the canvas
-      // twice a second, as the game's first ticks do.
-      await measure('floor_frame_loop', bench.url + 'floor.html', {}, drawn),
-      await measure('floor_changed_twice_a_second', bench.url + 'floor.html?changes=2', {}, drawn),
+      // The browser's own floor: a frame loop alone, and one that changes the canvas twice a second, as the
+      // game's first ticks do.
+      await yardstick('floor_frame_loop', '?loop'),
+      await yardstick('floor_changed_twice_a_second', '?loop&changes=2'),
     ];
-    const yardsticks = new Set(['still_canvas', 'floor_frame_loop', 'floor_changed_twice_a_second']);
-    const still = costs[0][1];
+    const still = costs[0].cost;
     console.log(`=== idle cost: ${label} (${idleSeconds} s each, renderer and GPU processes, % of one core)`);
-    for (const [name, cost] of costs) {
+    for (const {name, cost, judged} of costs) {
       console.log(`${name} cpu_percent=${cost.toFixed(1)}` + (name === 'still_canvas' ? '' : ` over_still=${(cost - still).toFixed(1)}`));
-      if (!yardsticks.has(name) && cost - still > idleBoundPoints) {
+      if (judged && cost - still > idleBoundPoints) {
         failures.push(`${label}: ${name} costs ${(cost - still).toFixed(1)} points of a core over a still canvas`);
       }
     }
