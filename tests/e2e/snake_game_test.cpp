@@ -183,13 +183,14 @@ TEST_F(running_game, TheTickThreadSleepsWithATimerSlackOfOneNanosecond) {
   // tick thread asks for 1 ns for itself alone: GLUT's thread keeps the
   // slack the game was started with.
   // Another process's slack is readable only with CAP_SYS_NICE (as root, say).
-  if (timer_slack(game.pid()) < 0) GTEST_SKIP() << "the game's timer slack cannot be read without CAP_SYS_NICE";
+  const long glut_slack = timer_slack(game.pid());
+  if (glut_slack < 0) GTEST_SKIP() << "the game's timer slack cannot be read without CAP_SYS_NICE";
   std::vector<pid_t> others;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(game.pid()) + "/task")) {
     const pid_t tid = std::stoi(entry.path().filename().string());
     if (tid != game.pid()) others.push_back(tid);
   }
-  EXPECT_EQ(timer_slack(game.pid()), timer_slack(getpid())) << "GLUT's thread";
+  EXPECT_EQ(glut_slack, timer_slack(getpid())) << "GLUT's thread";
   EXPECT_TRUE(std::any_of(others.begin(), others.end(), [](pid_t tid) { return timer_slack(tid) == 1; }))
       << "no thread of the game's " << others.size() + 1 << " has a slack of 1 ns";
   close_and_expect_clean_exit();
