@@ -4,11 +4,11 @@
 
 // Finishes the built site: writes its service worker (SW_TEMPLATE with the
 // build's name, a digest of every file, and the list of the files it
-// keeps, each with the integrity of its content), then beside each file that compresses its compressed copies
-// (site_files.mjs), FILE.br and FILE.gz, for hosts that serve such copies
-// (nginx's gzip_static and brotli_static, among others) and for
-// scripts/web.sh's server; then gives every file the mode 0644, whatever
-// the umask or the source's modes were.
+// keeps, each with the integrity of its content), then beside each file
+// that compresses its compressed copies (site_files.mjs), FILE.br and
+// FILE.gz, for hosts that serve such copies (nginx's gzip_static and
+// brotli_static, among others) and for scripts/web.sh's server; then gives
+// every file the mode 0644, whatever the umask or the source's modes were.
 //   node finish_site.mjs SITE_DIR SW_TEMPLATE
 import {createHash} from 'node:crypto';
 import {chmodSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';

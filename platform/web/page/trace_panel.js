@@ -8,9 +8,10 @@
 // (a block of its own, so that the browser lays out only the new lines),
 // the oldest dropped past the last `kept` lines: when the page calls show(),
 // right after it has emptied the program's output, so that the panel
-// changes in the same frame as the board, or else in the next frame. The panel follows its end unless the player has scrolled up
-// from it, through new lines and through every change of its size (a
-// resize, a rotation), until the player scrolls back down to the end.
+// changes in the same frame as the board, or else in the next frame. The
+// panel follows its end unless the player has scrolled up from it, through
+// new lines and through every change of its size (a resize, a rotation),
+// until the player scrolls back down to the end.
 
 // Returns {print(line), the program's standard output; show()}.
 export function tracePanel(trace, kept = 3000) {
