@@ -21,8 +21,12 @@ trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
 trap 'exit 1' HUP INT TERM
 
 # -displayfd writes the number once the server takes connections.
+# -noreset: otherwise the server resets each time its last client leaves,
+# and drops a client that connected just then, which sees "failed to open
+# display". The package check's window look-ups come and go while the game
+# connects: on two busy CPUs, 6 of 120 starts of the game failed so.
 : >"$dir/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" </dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" </dev/null &
 xvfb=$!
 tries=0
 until [ "$(wc -l <"$dir/display")" -ge 1 ]; do
