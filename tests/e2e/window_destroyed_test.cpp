@@ -38,7 +38,8 @@ void expect_ended_for_its_window(child_process& program, const std::string& name
 
 void expect_whole_trace(const std::string& out) {
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back(), '\n') << "the trace ends inside a line:\n" << out.substr(out.size() - std::min<std::size_t>(out.size(), 200));
+  EXPECT_EQ(out.back(), '\n') << "the trace ends inside a line:\n"
+                              << out.substr(out.size() - std::min<std::size_t>(out.size(), 200));
   const trace_replay replay = replay_trace(out);
   EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
 }
@@ -147,8 +148,8 @@ int next_move(const place& head) {
   if (on_square(head.row, head.col, head.code)) return square.at({head.row, head.col});
   std::vector<place> frontier{head};
   std::vector<int> firsts{-1};
-  std::vector<bool> seen(16 * 16 * 4, false);
-  seen[(head.row * 16 + head.col) * 4 + head.code] = true;
+  std::vector<bool> seen(std::size_t{16} * 16 * 4, false);
+  seen[(static_cast<std::size_t>(head.row) * 16 + head.col) * 4 + head.code] = true;
   while (!frontier.empty()) {
     std::vector<place> next;
     std::vector<int> next_firsts;
@@ -158,7 +159,7 @@ int next_move(const place& head) {
         const place to{wrap(frontier[i].row + steps[move].first), wrap(frontier[i].col + steps[move].second), move};
         const int first = firsts[i] < 0 ? move : firsts[i];
         if (on_square(to.row, to.col, move)) return first;
-        const int key = (to.row * 16 + to.col) * 4 + move;
+        const std::size_t key = (static_cast<std::size_t>(to.row) * 16 + to.col) * 4 + move;
         if (seen[key]) continue;
         seen[key] = true;
         next.push_back(to);
