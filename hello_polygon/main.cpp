@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform.h"
+
 namespace {
 
 // Drawn whenever GLUT asks (showing, exposing, resizing); never requested.
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(400, 300);
   glutInitWindowPosition(100, 100);
   glutCreateWindow("Hello world!");
+  end_with_window("hello_polygon");
   glutDisplayFunc(displayMe);
   glutMainLoop();
   return 0;

@@ -23,6 +23,15 @@ void hold_standard_streams();
 // window is created, with its GL context current.
 void set_window_class(const char* name);
 
+// Ends the program when its window is destroyed by anything but the program
+// itself (another client's XDestroyWindow, say): within a second, with
+// status 1 and the one line "PROGRAM: the window was destroyed" on standard
+// error, once standard output has been flushed whole line by whole line. A
+// window the program closes itself ends it as before. Called by start-up on
+// the main thread, right after the window is created, with its GL context
+// current; a platform whose windows cannot be taken away does nothing.
+void end_with_window(const char* program);
+
 // Readies the calling thread for the tick's sleeps, so that each wakes as
 // close to its deadline as the platform allows. Called by the tick thread
 // first, before its first sleep.

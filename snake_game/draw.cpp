@@ -103,14 +103,17 @@ void number_bit(unsigned char code) {
   }
 }
 
-void displayMe() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glutPostRedisplay();
-  const frame_view& view = take_view();
+void draw_view(const frame_view& view) {
   draw_food(view);
   glLoadIdentity();
   draw_snake(view);
   draw_score(view.score);
+}
+
+void displayMe() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glutPostRedisplay();
+  draw_view(take_view());
   glutSwapBuffers();
   glFlush();
 }

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   glutInitWindowPosition(100, 100);
   glutCreateWindow("Hello world!");
   set_window_class("snake_game");  // after GLUT's own set-up of the window, which it leaves as it is
+  end_with_window("snake_game");
   glutDisplayFunc(displayMe);
 
   // Detached: closing the window calls exit() from inside glutMainLoop while

@@ -2,12 +2,20 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The desktop's window class (X11): WM_CLASS, which freeglut leaves unset.
-// See platform.h.
+// The desktop's window services (X11): WM_CLASS, which freeglut leaves
+// unset, and the end of the program when another client takes its window
+// away, which freeglut does not notice. See platform.h.
 #include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform.h"
 
@@ -22,4 +30,97 @@ void set_window_class(const char* name) {
   XClassHint hint{instance.data(), class_name.data()};
   XSetClassHint(display, window, &hint);
   XFlush(display);
+}
+
+// --- The window taken away --------------------------------------------------
+// freeglut learns nothing when another client destroys its window: with no
+// window left to redraw, its main loop sleeps for good, and only a frame
+// that happens to be drawing at that moment fails (BadDrawable). So a second
+// connection watches the window for its DestroyNotify, and an X error about
+// the window on GLUT's connection counts the same. The program's own
+// destruction of its window (freeglut's, on a close request, just before it
+// exits with status 0) goes through XDestroyWindow below and is let be.
+//
+// Everything here lives as long as the process: the watcher thread may still
+// be waiting while exit() runs static destructors.
+
+namespace {
+
+std::atomic<bool> closing_itself{false};  // the program destroys its own window
+std::atomic<bool> ending{false};          // window_destroyed() has begun
+const char* program_name = "";
+Display* watch_display = nullptr;  // the watcher's own connection
+Window watched = 0;
+XErrorHandler x_default_error = nullptr;
+
+// How long the end waits for standard output to take the trace's last lines
+// (a pipe nobody reads never does) before it ends the program all the same.
+constexpr auto flush_bound = std::chrono::milliseconds(500);
+
+[[noreturn]] void window_destroyed() {
+  if (ending.exchange(true)) {
+    for (;;) pause();  // the first caller ends the process
+  }
+  const std::string line = std::string(program_name) + ": the window was destroyed\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  static_cast<void>(written);  // nothing more to say if standard error is gone
+  std::thread([] {
+    std::this_thread::sleep_for(flush_bound);
+    _exit(1);
+  }).detach();
+  // Every trace line is written whole under stdout's lock: once this thread
+  // holds it, no line is half written, and the flush ends the trace on a
+  // whole line. Without exit(): the tick thread may still be running, and
+  // static destructors would run under it.
+  flockfile(stdout);
+  std::fflush(stdout);
+  _exit(1);
+}
+
+// One handler for the process's X errors. The watcher's only request is its
+// selection on the window, which fails when the window is already gone; on
+// GLUT's connection, an error about the window that the program did not
+// destroy itself means it was taken away. Anything else goes to Xlib's
+// handler, which reports it and ends the program as before.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (!closing_itself.load()) {
+    if (display == watch_display || error->resourceid == watched) window_destroyed();
+  }
+  return x_default_error(display, error);
+}
+
+void watch() {
+  XEvent event;
+  for (;;) {
+    XNextEvent(watch_display, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == watched) break;
+  }
+  if (!closing_itself.load()) window_destroyed();
+}
+
+}  // namespace
+
+// freeglut's own XDestroyWindow calls resolve here first (the symbol is
+// exported from the program, see CMakeLists.txt): the program closing its
+// window is told apart from another client's doing, before the server
+// reports either.
+extern "C" int XDestroyWindow(Display* display, Window window) {
+  using destroy_function = int (*)(Display*, Window);
+  static const auto real_destroy = reinterpret_cast<destroy_function>(dlsym(RTLD_NEXT, "XDestroyWindow"));
+  if (window == watched) closing_itself.store(true);
+  return real_destroy(display, window);
+}
+
+void end_with_window(const char* program) {
+  Display* const display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (display == nullptr || window == 0) return;
+  program_name = program;
+  watched = window;
+  watch_display = XOpenDisplay(DisplayString(display));
+  if (watch_display == nullptr) return;  // no second connection: the window goes unwatched
+  x_default_error = XSetErrorHandler(on_x_error);
+  XSelectInput(watch_display, watched, StructureNotifyMask);
+  XSync(watch_display, False);  // a window already gone is an error now, not later
+  std::thread(watch).detach();
 }

@@ -18,6 +18,8 @@ void set_window_class(const char* /*name*/) {}
 
 void prepare_tick_thread() {}
 
+void end_with_window(const char* /*program*/) {}
+
 // Queued for the page's thread (Module.onGameOver, page.js): the tick
 // thread goes on at once.
 void announce_game_over(int score) {

@@ -172,6 +172,11 @@ void x_client::close_window(Window window) {
   XSync(display_, False);
 }
 
+void x_client::destroy_window(Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 namespace {
 
 int host_byte_order() {

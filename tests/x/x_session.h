@@ -63,6 +63,10 @@ class x_client {
   // Asks the window to close as a window manager does: WM_DELETE_WINDOW.
   void close_window(Window window);
 
+  // Destroys the window from this connection, as another program can
+  // (`xdotool windowclose`): no request to its owner, the window is gone.
+  void destroy_window(Window window);
+
   struct rgb {
     int r, g, b;
     bool operator==(const rgb& o) const { return r == o.r && g == o.g && b == o.b; }

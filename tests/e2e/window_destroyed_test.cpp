@@ -1,0 +1,215 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The real programs' windows destroyed by another client, as `xdotool
+// windowclose` does: each program ends with status 1 and one line that says
+// so, whatever it was doing, and the game's trace ends on a whole line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "child_process.h"
+#include "programs.h"
+#include "trace_check.h"
+#include "x_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Long enough for a sanitizer build's slowest end; the program's own bound
+// is a second.
+constexpr auto end_limit = 20s;
+
+void expect_ended_for_its_window(child_process& program, const std::string& name) {
+  const auto status = program.wait_exit(end_limit);
+  ASSERT_TRUE(status) << name << " still runs without its window";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+  EXPECT_EQ(program.err(), name + ": the window was destroyed\n");
+}
+
+void expect_whole_trace(const std::string& out) {
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n') << "the trace ends inside a line:\n"
+                              << out.substr(out.size() - std::min<std::size_t>(out.size(), 200));
+  const trace_replay replay = replay_trace(out);
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
+}
+
+// A moment after the first tick, drawn anew for each run: up to two ticks'
+// worth of delay, so that runs fall in delays, in ticks and in frames alike.
+std::chrono::milliseconds random_moment() {
+  static std::mt19937 draw{std::random_device{}()};
+  return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1000)(draw));
+}
+
+// Waits for `limit` unless the program ends first: a moment to let pass, not
+// a condition to wait for.
+void let_run(child_process& program, std::chrono::milliseconds limit) {
+  program.wait_until([](const std::string&) { return false; }, limit);
+}
+
+struct moment {
+  const char* name;
+  child_process::output trace;
+  bool after_first_tick;
+  bool at_random;
+};
+
+void PrintTo(const moment& m, std::ostream* out) { *out << m.name; }
+
+const moment moments[] = {
+    {"AsSoonAsItShows", child_process::output::terminal, false, false},
+    {"InTheFirstDelay", child_process::output::terminal, true, false},
+    {"AtRandomOnATerminal", child_process::output::terminal, true, true},
+    {"AtRandomIntoAPipe", child_process::output::pipe, false, true},
+};
+
+class game_window_destroyed : public ::testing::TestWithParam<moment> {};
+
+TEST_P(game_window_destroyed, EndsWithStatusOneAndAWholeTrace) {
+  const moment& m = GetParam();
+  // Several runs each: a moment at random falls somewhere else every time.
+  const int runs = m.at_random ? 6 : 2;
+  for (int run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    x_client x;
+    child_process game(snake_game_path(), {}, {}, m.trace);
+    const auto window = x.wait_for_window("Hello world!");
+    ASSERT_TRUE(window) << game.err();
+    if (m.after_first_tick) {
+      ASSERT_TRUE(game.wait_for("SAS 0\n")) << game.out();
+    }
+    if (m.at_random) let_run(game, random_moment());
+    x.destroy_window(*window);
+    expect_ended_for_its_window(game, "snake_game");
+    expect_whole_trace(game.out());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, game_window_destroyed, ::testing::ValuesIn(moments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- After the game is over ---------------------------------------------
+// Steered from the trace round the 2 x 2 square whose corner (3, 2) holds
+// every food (the clock fixed so that each food lands there), so each lap
+// eats, until the snake is long enough to run into itself. After each tick
+// the key for the next cell is pressed; a key that comes after the next
+// tick's latch only turns a tick later, and the cell it then leaves the
+// square for is steered back to it, so no key needs to be quicker than a
+// tick.
+
+constexpr std::array<std::pair<int, int>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};  // by direction code
+constexpr std::array<const char*, 4> arrow_keys{"Up", "Down", "Right", "Left"};
+constexpr std::array<int, 4> reverse_of{1, 0, 3, 2};
+const std::map<std::pair<int, int>, int> square{{{3, 2}, 2}, {{3, 3}, 1}, {{2, 3}, 3}, {{2, 2}, 0}};
+
+int wrap(int v) { return (v + 16) % 16; }
+
+struct place {
+  int row, col, code;  // the head's cell and the move that brought it there
+};
+
+// The head after the trace's last complete tick, from the tick's two head lines.
+place last_move(const std::string& out) {
+  const std::size_t end = out.rfind("SAS ");
+  const std::size_t after = out.rfind("snaik: x=", end);
+  const std::size_t before = out.rfind("snaik: x=", after - 1);
+  int from_col = 0;
+  int from_row = 0;
+  int to_col = 0;
+  int to_row = 0;
+  std::sscanf(out.c_str() + before, "snaik: x=%d, y=%d", &from_col, &from_row);
+  std::sscanf(out.c_str() + after, "snaik: x=%d, y=%d", &to_col, &to_row);
+  for (int code = 0; code < 4; ++code) {
+    if (wrap(from_row + steps[code].first) == to_row && wrap(from_col + steps[code].second) == to_col) {
+      return {to_row, to_col, code};
+    }
+  }
+  return {to_row, to_col, 0};
+}
+
+bool on_square(int row, int col, int latest) {
+  const auto at = square.find({row, col});
+  return at != square.end() && at->second != reverse_of[latest];
+}
+
+// The first move of a shortest way onto the square, or round it, that never
+// reverses: a breadth-first search over (cell, latest move).
+int next_move(const place& head) {
+  if (on_square(head.row, head.col, head.code)) return square.at({head.row, head.col});
+  std::vector<place> frontier{head};
+  std::vector<int> firsts{-1};
+  std::vector<bool> seen(std::size_t{16} * 16 * 4, false);
+  seen[(static_cast<std::size_t>(head.row) * 16 + head.col) * 4 + head.code] = true;
+  while (!frontier.empty()) {
+    std::vector<place> next;
+    std::vector<int> next_firsts;
+    for (std::size_t i = 0; i < frontier.size(); ++i) {
+      for (int move = 0; move < 4; ++move) {
+        if (move == reverse_of[frontier[i].code]) continue;
+        const place to{wrap(frontier[i].row + steps[move].first), wrap(frontier[i].col + steps[move].second), move};
+        const int first = firsts[i] < 0 ? move : firsts[i];
+        if (on_square(to.row, to.col, move)) return first;
+        const std::size_t key = (static_cast<std::size_t>(to.row) * 16 + to.col) * 4 + move;
+        if (seen[key]) continue;
+        seen[key] = true;
+        next.push_back(to);
+        next_firsts.push_back(first);
+      }
+    }
+    frontier = std::move(next);
+    firsts = std::move(next_firsts);
+  }
+  return 0;
+}
+
+TEST(game_window_destroyed_after_game_over, EndsWithStatusOneAndAWholeTrace) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    x_client x;
+    child_process game(snake_game_path(), {}, first_food_at(3, 2));
+    const auto window = x.wait_for_window("Hello world!");
+    ASSERT_TRUE(window) << game.err();
+    std::size_t at = 0;
+    for (int tick = 0; tick < 200; ++tick) {
+      const auto sas = game.wait_for("SAS ", end_limit, at);
+      ASSERT_TRUE(sas) << game.out();
+      const std::string out = game.out();
+      if (out.find("GAME OWER!!!") != std::string::npos) break;
+      at = *sas + 1;
+      x.press_key(*window, arrow_keys[next_move(last_move(out.substr(0, out.find('\n', *sas) + 1)))]);
+    }
+    ASSERT_NE(game.out().find("GAME OWER!!!"), std::string::npos) << "the game should have ended by now";
+    // The final board, shown for as long as the window lasts.
+    let_run(game, run == 0 ? 0ms : random_moment());
+    x.destroy_window(*window);
+    expect_ended_for_its_window(game, "snake_game");
+    expect_whole_trace(game.out());
+    EXPECT_TRUE(replay_trace(game.out()).game_over);
+  }
+}
+
+TEST(hello_polygon_window_destroyed, EndsWithStatusOne) {
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    x_client x;
+    child_process demo(hello_polygon_path());
+    const auto window = x.wait_for_window("Hello world!");
+    ASSERT_TRUE(window) << demo.err();
+    if (run > 0) let_run(demo, random_moment());
+    x.destroy_window(*window);
+    expect_ended_for_its_window(demo, "hello_polygon");
+    EXPECT_EQ(demo.out(), "");
+  }
+}
+
+}  // namespace
