@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
   }
   if (o.check) return check_game(input, o.json);
   o.glut_args.push_back(nullptr);
-  return show_game(input, o.speed.value_or(1.0), static_cast<int>(o.glut_args.size()) - 1, o.glut_args.data());
+  show_game(input, o.speed.value_or(1.0), static_cast<int>(o.glut_args.size()) - 1, o.glut_args.data());
 }

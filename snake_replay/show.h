@@ -13,6 +13,10 @@
 // (above 0: 2 is twice as fast), and the ticks of delay 0 one a frame. The
 // final board stays until the window is closed. `glut_argc` and
 // `glut_argv` are the program's name and the GLUT options of the command
-// line, for glutInit. Called by main() on the main thread, once; returns
-// the program's exit status (0 once the window is closed).
-int show_game(trace_input& input, double speed, int glut_argc, char** glut_argv);
+// line, for glutInit. A trace that breaks the rules is shown up to its
+// last whole tick before the fault, and the fault, "NAME:LINE: reason", is
+// written to standard error once the window has shown that tick. Called by
+// main() on the main thread, once; it ends the program once the window is
+// closed, with status 0, or 1 if the trace broke the rules or could not be
+// read to its end.
+[[noreturn]] void show_game(trace_input& input, double speed, int glut_argc, char** glut_argv);
