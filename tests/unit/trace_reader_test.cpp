@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "steering.h"
-#include "tick.h"
+#include "game_player.h"
 #include "trace_check.h"
 #include "trace_reader.h"
 #include "verdict.h"
@@ -49,13 +48,6 @@ game_tick seen_by_the_reader(const trace_tick& tick) {
 
 bool operator==(const game_tick& a, const game_tick& b) {
   return a.delay == b.delay && a.map == b.map && a.segments == b.segments && a.score == b.score && a.over == b.over;
-}
-
-// The arrow key that heads for the food the short way round the board.
-int key_towards_food() {
-  const auto [row, col] = only_food();
-  constexpr int keys[] = {key_up, key_down, key_right, key_left};  // by direction code
-  return keys[direction_towards_food(snaik.row, snaik.col, row, col)];
 }
 
 // The trace's ticks, keys and outcome as the reader gives them, read in
@@ -94,42 +86,14 @@ std::size_t line_at(const std::string& text, std::size_t offset) {
 
 class played_game : public game_test {
  protected:
-  // Plays for `ticks` ticks, or to the end, steering for the food with
-  // random special keys between (some of them refused), and records what
-  // the game's frame was given after each tick. With `collide`, once the
-  // snake has five segments it runs round a square of four cells, which
-  // takes its head back onto its body's fourth segment: the game ends.
+  // Plays a game (game_player.h), noting what the game's frame was given
+  // after each tick.
   std::string play_game(int ticks, unsigned seed, bool collide) {
-    std::mt19937 random(seed);
-    capture.start();
-    apol();
-    publish_view();
-    frames.push_back(seen_by_the_frame(0));
-    int square = -1;  // the square's next move, once it has begun
-    unsigned char moves[4] = {};
-    constexpr int arrow_of[] = {key_up, key_down, key_right, key_left};  // by direction code
-    for (int t = 0; t < ticks && play; ++t) {
-      if (collide && square < 0 && cells().size() >= 5) {
-        // On the latest move, a turn off it, then back the other two ways.
-        const auto turn = static_cast<unsigned char>(direction < dir_right ? dir_right : dir_up);
-        moves[0] = direction;
-        moves[1] = turn;
-        moves[2] = static_cast<unsigned char>(direction ^ 1);
-        moves[3] = static_cast<unsigned char>(turn ^ 1);
-        square = 0;
-      }
-      if (square >= 0) {
-        TEST(arrow_of[moves[square % 4]], 0, 0);
-        ++square;
-      } else {
-        TEST(random() % 5 == 0 ? 100 + static_cast<int>(random() % 8) : key_towards_food(), 0, 0);
-      }
-      ++keys;
-      const int delay = spid;
-      tick();
-      frames.push_back(seen_by_the_frame(delay));
-    }
-    return capture.finish();
+    frames.clear();
+    const played_trace played =
+        play_traced_game(ticks, seed, collide, [this](int delay) { frames.push_back(seen_by_the_frame(delay)); });
+    keys = played.keys;
+    return played.trace;
   }
 
   std::vector<game_tick> frames;
@@ -140,8 +104,6 @@ TEST_F(played_game, ReadsBackEveryTickAsTheGameHadItInPiecesOfAnySize) {
   for (const bool collide : {false, true}) {
     for (unsigned seed : {1U, 2U, 3U}) {
       SetUp();
-      frames.clear();
-      keys = 0;
       const std::string out = play_game(collide ? 3000 : 1500, seed, collide);
       SCOPED_TRACE("seed " + std::to_string(seed) + (collide ? ", to a collision" : ""));
       if (collide) ASSERT_FALSE(play) << "the square ends the game";
@@ -213,6 +175,10 @@ TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
   const std::size_t first_tick = find_line("snaik: ");
   const std::size_t first_move = find_line("snaik: ", 1);
   const std::size_t first_sas = find_line("SAS ");
+  std::size_t hungry_sas = first_sas;  // the first SAS line of a tick that ate nothing
+  while (trace.compare(trace.rfind('\n', hungry_sas - 2) + 1, 6, "TEST: ") != 0) {
+    hungry_sas = find_line("SAS ", 0, line_end(hungry_sas));
+  }
   const std::size_t meal = find_line("num: ", 1);  // the food line of the first meal
   const std::size_t tail = find_line("tail x: ");
   const std::size_t head_id = find_line("ID: ");
