@@ -106,7 +106,9 @@ TEST_F(played_game, ReadsBackEveryTickAsTheGameHadItInPiecesOfAnySize) {
       SetUp();
       const std::string out = play_game(collide ? 3000 : 1500, seed, collide);
       SCOPED_TRACE("seed " + std::to_string(seed) + (collide ? ", to a collision" : ""));
-      if (collide) ASSERT_FALSE(play) << "the square ends the game";
+      if (collide) {
+        ASSERT_FALSE(play) << "the square ends the game";
+      }
       ASSERT_GT(score, 300) << "the game grew";
       for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, out.size()}) {
         const reading r = read_trace(out, piece, seed);
@@ -247,7 +249,9 @@ TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
     for (const std::size_t piece : {std::size_t{0}, std::size_t{7}, c.trace.size() + 1}) {
       const reading r = read_trace(c.trace, piece);
       ASSERT_TRUE(r.fault) << c.name;
-      if (c.line != 0) EXPECT_EQ(r.fault->line, c.line) << c.name << ": " << r.fault->reason;
+      if (c.line != 0) {
+        EXPECT_EQ(r.fault->line, c.line) << c.name << ": " << r.fault->reason;
+      }
       EXPECT_NE(r.fault->reason.find(c.reason), std::string::npos) << c.name << ": " << r.fault->reason;
       for (const char ch : r.fault->reason) ASSERT_TRUE(ch >= 0x20 && ch < 0x7F) << c.name << ": " << r.fault->reason;
     }
