@@ -91,7 +91,9 @@ struct trace_reader::replay {
   board_cell food{0, 0};           // the food's cell
   std::vector<segment_id> ids;     // the IDs seen so far, by segment: 0 the head, then the body in order
   int latest_move = dir_up;        // a new game's latest move counts as up
+  int foods = 0;                   // eaten, the tick being read included
   int delay_before = start_delay;  // the delay before the tick being read
+  int delay_after = start_delay;   // the delay after it
   int turns[4] = {};               // moves so far that turned into each direction
   int arrows[4] = {};              // arrow keys so far towards each direction
   bool goal_line_open = false;     // a "goal_direction: " line waits for a possible arrow line
@@ -105,6 +107,7 @@ struct trace_reader::replay {
   board_cell hit{0, 0};     // the cell of the segment hit
   std::size_t hit_index = 0;
   bool collided = false;
+  bool ate = false;
   int moved = dir_up;
 };
 
@@ -234,6 +237,7 @@ bool trace_reader::replay::tick_line(std::string_view text, std::size_t number) 
       carry = before;
       at = 0;
       collided = false;
+      ate = false;
       next = view.segments.size() > 1 ? expect::tail : expect::blank;
       return true;
     }
@@ -301,9 +305,10 @@ bool trace_reader::replay::tick_line(std::string_view text, std::size_t number) 
       food = *cell;
       view.map[food.row * board_size + food.col] = 1;
       view.segments.push_back({unplaced, unplaced});
-      ++summary.foods;
+      ate = true;
+      ++foods;
       view.score += 100;
-      summary.delay = shortened_delay(summary.delay, start_spid_multiplier);
+      delay_after = shortened_delay(delay_after, start_spid_multiplier);
       next = expect::pending;
       return true;
     }
@@ -385,13 +390,17 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
     if (text == head_line(step(before, code))) moved = code;
   }
   if (moved < 0 || moved == reverse_of(latest_move)) {
-    std::string ways;
+    std::string what = "the head's move one cell on from " + quoted(head_line(before)) + ": ";
+    int listed = 0;
     for (const int code : {dir_up, dir_right, dir_down, dir_left}) {
       if (code == reverse_of(latest_move)) continue;
-      ways += (ways.empty() ? "" : ", ") + quoted(head_line(step(before, code))) + " (" + direction_name(code) + ")";
+      what += std::string(listed == 0   ? ""
+                          : listed == 1 ? ", "
+                                        : " or ") +
+              quoted(head_line(step(before, code))) + " (" + direction_name(code) + ")";
+      ++listed;
     }
-    std::string what = "the head one cell on from " + quoted(head_line(before)) + ", never straight back " +
-                       direction_name(reverse_of(latest_move)) + ": " + ways;
+    what += std::string(", never back ") + direction_name(reverse_of(latest_move));
     if (moved >= 0) {
       return fail(number, tick_name() + "expected " + what + ", found " + quoted(text) +
                               ", straight back (a reversal the game refuses)");
@@ -434,7 +443,9 @@ bool trace_reader::replay::pending(std::string_view text, std::size_t number) {
   if (!code) {
     std::string what = "\"SAS D\" (the direction pending as the tick ends, D from 0 to 3)";
     if (is_food_line(text)) {
-      what += ": no food was eaten, the head at " + cell_text(view.segments[0]) + ", the food at " + cell_text(food);
+      what += ate ? ": one food line a meal"
+                  : ": no food was eaten, the head at " + cell_text(view.segments[0]) + " and the food at " +
+                        cell_text(food);
     }
     return expected(number, what, text);
   }
@@ -448,11 +459,13 @@ bool trace_reader::replay::pending(std::string_view text, std::size_t number) {
                             ", found " + quoted(text));
   }
   ++summary.ticks;
-  summary.game_over = collided;
+  summary.foods = foods;
   summary.score = view.score;
+  summary.game_over = collided;
+  summary.delay = delay_after;
   next = collided ? expect::nothing : expect::tick_start;
   publish(number);
-  delay_before = summary.delay;
+  delay_before = delay_after;
   return true;
 }
 
