@@ -19,6 +19,7 @@
 
 #include "child_process.h"
 #include "programs.h"
+#include "square_route.h"
 #include "trace_check.h"
 #include "x_session.h"
 
@@ -64,14 +65,8 @@ void expect_verdict_agrees(const std::string& json, const std::string& trace) {
   EXPECT_EQ(json_value(json, "fault"), "null") << json;
 }
 
-// The arrow of a direction code, by its X keysym name.
-const char* const keysyms[] = {"Up", "Down", "Right", "Left"};
-
-// Every food lands on (3, 2), the first tick's cell (the clock fixed), and
-// the player runs the square (3, 2) up, (4, 2) right, (4, 3) down, (3, 3)
-// left, eating once a lap, and heads back for it whenever a late key has
-// taken the head elsewhere. Once the snake has five segments, the lap's
-// last move takes the head onto its fourth body segment: the game is over.
+// Steered round the square of square_route.h until the snake, five
+// segments long, runs into itself.
 TEST(replayed_real_game, PlayedWithKeysToACollisionKeepsTheRules) {
   x_client x;
   child_process game(snake_game_path(), {}, first_food_at(3, 2));
@@ -88,14 +83,8 @@ TEST(replayed_real_game, PlayedWithKeysToACollisionKeepsTheRules) {
     ASSERT_TRUE(seen.faults.empty()) << seen.faults.front();
     if (seen.game_over) break;
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no collision in time: " << game.out();
-    const int row = seen.head_row;
-    const int col = seen.head_col;
-    int way = direction_towards_food(row, col, 3, 2);
-    if (row == 3 && col == 2) way = 0;
-    if (row == 4 && col == 2) way = 2;
-    if (row == 4 && col == 3) way = 1;
-    if (row == 3 && col == 3) way = 3;
-    x.press_key(*window, keysyms[way]);
+    const std::string out = game.out();
+    x.press_key(*window, arrow_round_the_square(out.substr(0, out.find('\n', *tick) + 1)));
     ++presses;
   }
   ASSERT_TRUE(game.wait_for_count("goal_direction: ", static_cast<std::size_t>(presses), 30s)) << game.out();
