@@ -24,13 +24,13 @@ set(SNAKE_VCS_BROWSER "${SNAKE_HOMEPAGE}/source" CACHE STRING "Where the source 
 set(SNAKE_DEVELOPER_ID "org.example" CACHE STRING "AppStream developer id (reverse DNS of the developers' domain)")
 set(SNAKE_SCREENSHOT_URL "${SNAKE_HOMEPAGE}/screenshot.png")
 
-install(TARGETS snake_game hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
+install(TARGETS snake_game snake_replay hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
 
 # Upstream's files only: the manual pages as written, the desktop entry, the
 # metainfo, the icons and the player's docs. What a distribution's package
 # adds (its changelog and copyright file, compressed manual pages) is its
 # packaging's job: for the .deb below, debian_files.cmake.
-install(FILES snake_game.6 hello_polygon.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES snake_game.6 snake_replay.6 hello_polygon.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 configure_file(snake_game.desktop.in ${SNAKE_APP_ID}.desktop @ONLY)
 configure_file(snake_game.metainfo.xml.in ${SNAKE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SNAKE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -77,6 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Steer a growing snake with the arrow keys 
 edges wrap around. Each food adds a segment, 100 points and speed;
 running into the body ends the game. Drawn with GLUT and OpenGL; writes
 a trace of every tick to standard output.
+.
+snake_replay reads such a trace: it shows the game again, or checks
+that it kept the rules and says so in one line or in JSON.
 .
 Also contains hello_polygon, a small GLUT demo window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -67,8 +67,9 @@ game= xvfb= copy=
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$root" ${copy:+"$copy"}' EXIT
 dpkg-deb --extract "$deb" "$root"
 doc=usr/share/doc/snake-game
-for file in usr/games/snake_game usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
-            usr/share/man/man6/hello_polygon.6.gz usr/share/icons/hicolor/scalable/apps/snake_game.svg \
+for file in usr/games/snake_game usr/games/snake_replay usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
+            usr/share/man/man6/snake_replay.6.gz usr/share/man/man6/hello_polygon.6.gz \
+            usr/share/icons/hicolor/scalable/apps/snake_game.svg \
             usr/share/icons/hicolor/16x16/apps/snake_game.png usr/share/icons/hicolor/48x48/apps/snake_game.png \
             usr/share/icons/hicolor/256x256/apps/snake_game.png \
             $doc/copyright $doc/changelog.gz $doc/README.md; do
@@ -128,16 +129,16 @@ xvfb=$xvfb_server_PID
 xvfb_names=${xvfb_server[0]} xvfb_lifeline=${xvfb_server[1]}
 read -r -t 90 display <&"$xvfb_names" || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
 export DISPLAY=$display
-stdbuf -oL "$root/usr/games/snake_game" >"$root/trace" 2>&1 &
+stdbuf -oL "$root/usr/games/snake_game" >"$root/trace" 2>"$root/game.err" &
 game=$!
 game_window() {
   timeout 10 xwininfo -root -tree >"$root/tree" 2>&1 && grep -q '"Hello world!"' "$root/tree"
 }
-within 60 game_window || fail "the packaged game showed no window within 60 s: $(cat "$root/trace")"
+within 60 game_window || fail "the packaged game showed no window within 60 s: $(cat "$root/trace" "$root/game.err")"
 window=$(awk '/"Hello world!"/ { print $1; exit }' "$root/tree")
 timeout 10 xprop -id "$window" WM_CLASS >"$root/wm_class" 2>&1 || true
 within 60 grep -q '^SAS 0$' "$root/trace" ||
-  fail "the packaged game did not tick within 60 s: $(cat "$root/trace")"
+  fail "the packaged game did not tick within 60 s: $(cat "$root/trace" "$root/game.err")"
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 eval "exec $xvfb_lifeline>&- $xvfb_names<&-"  # the script ends the server
@@ -147,6 +148,12 @@ wait "$xvfb" 2>/dev/null || true
 game= xvfb=
 grep -q 'WM_CLASS(STRING) = "snake_game", "snake_game"' "$root/wm_class" ||
   fail "the packaged game's window has no WM_CLASS: $(cat "$root/wm_class")"
+# Its trace, line by line and ended by the kill between two lines, checked
+# by the packaged snake_replay.
+echo "=== the packaged snake_replay"
+verdict=$("$root/usr/games/snake_replay" --check "$root/trace") || fail "snake_replay --check: $verdict"
+grep -q ': keeps the rules: .*, still running when the trace ends$' <<<"$verdict" || fail "snake_replay said: $verdict"
+echo "$verdict"
 echo "=== the same bytes again, from another folder, under another umask"
 copy=$(mktemp -d)
 (umask 077 && scripts/copy_source.sh "$copy/source")

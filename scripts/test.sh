@@ -6,13 +6,13 @@
 
 # Builds and runs every test: a debug build, then the same suite under
 # AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# a bounded libFuzzer run over the rules (clang), a release build that also
-# runs each benchmark briefly, and the browser build (Emscripten) tested in
-# headless Chromium and in Firefox; then the .deb is built and checked (and
-# built again, to the same bytes), the browser site likewise, the release
-# tarball is made and its suite run from it alone, and the code is checked
-# against .clang-format and .clang-tidy, its licence data with reuse and the
-# manual pages with mandoc.
+# bounded libFuzzer runs over the rules and the trace reader (clang), a
+# release build that also runs each benchmark briefly, and the browser build
+# (Emscripten) tested in headless Chromium and in Firefox; then the .deb is
+# built and checked (and built again, to the same bytes), the browser site
+# likewise, the release tarball is made and its suite run from it alone, and
+# the code is checked against .clang-format and .clang-tidy, its licence
+# data with reuse and the manual pages with mandoc.
 # Name presets to run only those, without the package and lint steps:
 #   scripts/test.sh debug tsan
 set -euo pipefail

@@ -21,7 +21,7 @@ unsigned char direction = dir_up;
 unsigned char goal_direction = dir_up;
 int score = 0;
 int spid = start_delay;
-float spid_multiplier = 0.01F;
+float spid_multiplier = start_spid_multiplier;
 bool play = true;
 
 namespace {
@@ -80,8 +80,7 @@ void apol() { place_food(); }
 
 void apol(int& delay) {
   place_food();
-  // 1.1 - 0.01f: the float widened first, so the divisor is 1.0900000002235175.
-  delay = static_cast<int>(delay / (1.1 - static_cast<double>(spid_multiplier)));
+  delay = shortened_delay(delay, spid_multiplier);  // divided by 1.0900000002235175
   score += 100;
 }
 

@@ -3,32 +3,16 @@
 // SPDX-License-Identifier: MIT
 
 // The game's state: every process-wide variable, who writes it, the start of
-// a game and the food placement. Set up once by start-up (main.cpp) on the
+// a game and the food placement, on the board and numbers of board.h. Set up once by start-up (main.cpp) on the
 // main thread before the tick thread exists; from then on the tick thread
 // (tick.cpp) owns the board, the chain, the score, the delay and the running
 // flag, and the GLUT thread sees them only through the frame view below.
 #pragma once
 
 #include <mutex>
-#include <vector>
 
+#include "board.h"
 #include "spin_mutex.h"
-
-constexpr int board_size = 16;                        // rows and columns
-constexpr int board_cells = board_size * board_size;  // cells in `map`
-constexpr unsigned char unplaced = board_size;        // row and col of a new, unmoved segment
-
-// Where a game starts: the head's cell, and the delay before each tick at
-// first, in nanoseconds (half a second).
-constexpr unsigned char start_row = 2;
-constexpr unsigned char start_col = 2;
-constexpr int start_delay = 500000000;
-
-// Direction codes, held by `direction` and `goal_direction`.
-constexpr unsigned char dir_up = 0;     // row + 1
-constexpr unsigned char dir_down = 1;   // row - 1
-constexpr unsigned char dir_right = 2;  // col + 1
-constexpr unsigned char dir_left = 3;   // col - 1
 
 // One segment of the snake. The chain starts at the head `snaik` and follows
 // `next` towards the tail end. Segments after the head come from the heap and
@@ -77,18 +61,8 @@ void apol(int& delay);
 // steer_mutex). The tick thread publishes a copy of what a frame draws at
 // the end of each update; the frame takes the latest copy. Three buffers
 // change hands through one atomic, so neither thread ever waits for the
-// other and a frame always sees a whole update.
-
-struct board_cell {
-  unsigned char row;
-  unsigned char col;
-};
-
-struct frame_view {
-  unsigned char map[board_cells];    // the board as `map`
-  std::vector<board_cell> segments;  // every segment's cell, head first
-  int score;
-};
+// other and a frame always sees a whole update. The view's type, frame_view,
+// is board.h's.
 
 // Copies the board, the chain and the score into a free buffer and makes it
 // the latest. Called by start_game(), then only by the tick thread.

@@ -8,16 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "child_process.h"
 #include "programs.h"
+#include "square_route.h"
 #include "trace_check.h"
 #include "x_session.h"
 
@@ -99,78 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, game_window_destroyed, ::testing::ValuesIn(mom
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- After the game is over ---------------------------------------------
-// Steered from the trace round the 2 x 2 square whose corner (3, 2) holds
-// every food (the clock fixed so that each food lands there), so each lap
-// eats, until the snake is long enough to run into itself. After each tick
-// the key for the next cell is pressed; a key that comes after the next
-// tick's latch only turns a tick later, and the cell it then leaves the
-// square for is steered back to it, so no key needs to be quicker than a
-// tick.
-
-constexpr std::array<std::pair<int, int>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};  // by direction code
-constexpr std::array<const char*, 4> arrow_keys{"Up", "Down", "Right", "Left"};
-constexpr std::array<int, 4> reverse_of{1, 0, 3, 2};
-const std::map<std::pair<int, int>, int> square{{{3, 2}, 2}, {{3, 3}, 1}, {{2, 3}, 3}, {{2, 2}, 0}};
-
-int wrap(int v) { return (v + 16) % 16; }
-
-struct place {
-  int row, col, code;  // the head's cell and the move that brought it there
-};
-
-// The head after the trace's last complete tick, from the tick's two head lines.
-place last_move(const std::string& out) {
-  const std::size_t end = out.rfind("SAS ");
-  const std::size_t after = out.rfind("snaik: x=", end);
-  const std::size_t before = out.rfind("snaik: x=", after - 1);
-  int from_col = 0;
-  int from_row = 0;
-  int to_col = 0;
-  int to_row = 0;
-  std::sscanf(out.c_str() + before, "snaik: x=%d, y=%d", &from_col, &from_row);
-  std::sscanf(out.c_str() + after, "snaik: x=%d, y=%d", &to_col, &to_row);
-  for (int code = 0; code < 4; ++code) {
-    if (wrap(from_row + steps[code].first) == to_row && wrap(from_col + steps[code].second) == to_col) {
-      return {to_row, to_col, code};
-    }
-  }
-  return {to_row, to_col, 0};
-}
-
-bool on_square(int row, int col, int latest) {
-  const auto at = square.find({row, col});
-  return at != square.end() && at->second != reverse_of[latest];
-}
-
-// The first move of a shortest way onto the square, or round it, that never
-// reverses: a breadth-first search over (cell, latest move).
-int next_move(const place& head) {
-  if (on_square(head.row, head.col, head.code)) return square.at({head.row, head.col});
-  std::vector<place> frontier{head};
-  std::vector<int> firsts{-1};
-  std::vector<bool> seen(std::size_t{16} * 16 * 4, false);
-  seen[(static_cast<std::size_t>(head.row) * 16 + head.col) * 4 + head.code] = true;
-  while (!frontier.empty()) {
-    std::vector<place> next;
-    std::vector<int> next_firsts;
-    for (std::size_t i = 0; i < frontier.size(); ++i) {
-      for (int move = 0; move < 4; ++move) {
-        if (move == reverse_of[frontier[i].code]) continue;
-        const place to{wrap(frontier[i].row + steps[move].first), wrap(frontier[i].col + steps[move].second), move};
-        const int first = firsts[i] < 0 ? move : firsts[i];
-        if (on_square(to.row, to.col, move)) return first;
-        const std::size_t key = (static_cast<std::size_t>(to.row) * 16 + to.col) * 4 + move;
-        if (seen[key]) continue;
-        seen[key] = true;
-        next.push_back(to);
-        next_firsts.push_back(first);
-      }
-    }
-    frontier = std::move(next);
-    firsts = std::move(next_firsts);
-  }
-  return 0;
-}
 
 TEST(game_window_destroyed_after_game_over, EndsWithStatusOneAndAWholeTrace) {
   for (int run = 0; run < 2; ++run) {
@@ -186,7 +110,7 @@ TEST(game_window_destroyed_after_game_over, EndsWithStatusOneAndAWholeTrace) {
       const std::string out = game.out();
       if (out.find("GAME OWER!!!") != std::string::npos) break;
       at = *sas + 1;
-      x.press_key(*window, arrow_keys[next_move(last_move(out.substr(0, out.find('\n', *sas) + 1)))]);
+      x.press_key(*window, arrow_round_the_square(out.substr(0, out.find('\n', *sas) + 1)));
     }
     ASSERT_NE(game.out().find("GAME OWER!!!"), std::string::npos) << "the game should have ended by now";
     // The final board, shown for as long as the window lasts.

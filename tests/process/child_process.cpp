@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -155,11 +156,13 @@ void child_process::read_outputs() {
   // Both outputs are closed, so the program has ended (or was killed by the
   // destructor): its status follows at once.
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     status_ = status;
+    peak_rss_kib_ = usage.ru_maxrss;
   }
   changed_.notify_all();
 }
@@ -219,4 +222,10 @@ std::string child_process::out() const {
 std::string child_process::err() const {
   const std::lock_guard<std::mutex> lock(mutex_);
   return err_;
+}
+
+std::optional<long> child_process::peak_rss_kib() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!status_) return std::nullopt;
+  return peak_rss_kib_;
 }

@@ -63,6 +63,10 @@ class child_process {
   std::string out() const;
   std::string err() const;
 
+  // The most memory the program ever held resident, in KiB, once it has
+  // ended (wait4's ru_maxrss: its own, none of its children's).
+  std::optional<long> peak_rss_kib() const;
+
  private:
   void read_outputs();
 
@@ -75,5 +79,6 @@ class child_process {
   std::string out_;
   std::string err_;
   std::optional<int> status_;
+  long peak_rss_kib_ = 0;
   std::thread reader_;
 };

@@ -12,6 +12,7 @@
 // Where the built programs are (set by the build).
 std::string snake_game_path();
 std::string hello_polygon_path();
+std::string snake_replay_path();
 
 // Environment entries for child_process that fix the clock of the program
 // started with them, and of nothing else: time() is the fixed_time preload's

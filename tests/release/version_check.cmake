@@ -5,7 +5,7 @@
 # The version is written once, as the project's version in CMakeLists.txt.
 # This checks that every file that says a version again says the right one,
 # with the same release date: CHANGELOG.md's top entry, the Debian
-# changelog's, the AppStream metainfo's newest release and both manual
+# changelog's, the AppStream metainfo's newest release and the manual
 # pages. On a release, CHANGELOG.md's top entry is VERSION (DATE), and all
 # say VERSION of DATE. Between releases it is "Unreleased": the others still
 # say the last release, CHANGELOG.md's next entry, and VERSION is a later
@@ -57,7 +57,7 @@ string(REGEX MATCH "version=\"([^\"]+)\" date=\"([^\"]+)\"" found "${release}")
 expect("the metainfo's newest release" "${CMAKE_MATCH_1}" "${released}")
 expect("the metainfo's newest release date" "${CMAKE_MATCH_2}" "${date}")
 
-foreach(page snake_game hello_polygon)
+foreach(page snake_game snake_replay hello_polygon)
   file(STRINGS ${SOURCE}/packaging/${page}.6 title REGEX "^\\.TH " LIMIT_COUNT 1)
   string(REGEX MATCH "^\\.TH [A-Z_]+ 6 ([0-9-]+) \"snake_game ([0-9.]+)\"" found "${title}")
   expect("${page}.6's version" "${CMAKE_MATCH_2}" "${released}")

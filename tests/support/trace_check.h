@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Replays the game's standard-output trace against the rules: every line
-// well-formed, every tick's shift, collision test, move, eating and growth
-// as the state before it demands, and every key traced as GLUT reported it.
+// The game's standard-output trace replayed against the rules by the trace
+// reader (trace_reader/), in the form the tests take it: the state after
+// the last whole tick, and the keys; and the food-seeking steer that tests
+// play the real game with.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@
 #include <vector>
 
 struct trace_replay {
-  std::vector<std::string> faults;              // empty when the trace keeps the rules
+  std::vector<std::string> faults;              // empty when the trace keeps the rules, else "line N: reason"
   int ticks = 0;                                // complete ticks
   int foods = 0;                                // foods eaten
   int body = 0;                                 // segments behind the head after the last tick
@@ -25,7 +26,8 @@ struct trace_replay {
 };
 
 // Checks `out` up to its last complete tick; an unfinished tick or line at
-// the end is ignored.
+// the end is ignored (the trace reader faults a line cut short; a game
+// still running may be inside one).
 trace_replay replay_trace(const std::string& out);
 
 // The direction code (0 up, 1 down, 2 right, 3 left, as the game's) that

@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// snake_replay: a game of snake_game, recorded as its trace, checked against
+// the rules (--check) or shown again in a window. Reads the command line and
+// hands over to the check or to the window.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "input.h"
+#include "show.h"
+
+namespace {
+
+constexpr int wrong_arguments = 2;
+
+const char* const usage =
+    "Usage: snake_replay [--speed X] [GLUT options] FILE\n"
+    "       snake_replay --check [--json] FILE\n"
+    "Shows a game of snake_game again, tick by tick at the game's own pace, or\n"
+    "checks that it kept the rules. FILE is the trace the game wrote on standard\n"
+    "output; - reads standard input (snake_game | snake_replay --check -).\n"
+    "\n"
+    "  --check      no window: print whether the game keeps the rules, its ticks,\n"
+    "               foods, score and how it ended, or the first fault as\n"
+    "               FILE:LINE: reason; exit with 0, or 1 at a fault\n"
+    "  --json       with --check, print the same as one JSON object\n"
+    "  --speed X    show the game X times as fast (above 0; 0.5 is half as fast)\n"
+    "  --help       print this and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "GLUT options, such as -display DISPLAY, go to the window. Exit status 2:\n"
+    "the file cannot be read, or the arguments are wrong.\n";
+
+// --help and --version: each prints and ends the program before anything
+// else, wherever it stands.
+bool answered_by_itself(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("snake_replay %s\n", SNAKE_VERSION);
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(usage, stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
+// GLUT's own options under X, which the window hands to glutInit: those
+// that take a value, and those that stand alone.
+bool is_glut_option_with_value(const std::string& arg) { return arg == "-display" || arg == "-geometry"; }
+bool is_glut_flag(const std::string& arg) {
+  return arg == "-iconic" || arg == "-direct" || arg == "-indirect" || arg == "-gldebug" || arg == "-sync";
+}
+
+struct options {
+  bool check = false;
+  bool json = false;
+  std::optional<double> speed;
+  std::optional<std::string> file;
+  std::vector<char*> glut_args;  // the program's name, then the GLUT options
+};
+
+// A speed as --speed takes it: a finite decimal number above 0.
+std::optional<double> speed_of(const char* text) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+
+// The command line read into `o`; the reason when it is wrong.
+std::optional<std::string> read_arguments(int argc, char** argv, options& o) {
+  o.glut_args.push_back(argv[0]);
+  bool only_files = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (!only_files && arg == "--") {
+      only_files = true;
+    } else if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (o.file) return "one FILE only: " + *o.file + " and " + arg;
+      o.file = arg;
+    } else if (arg == "--check") {
+      o.check = true;
+    } else if (arg == "--json") {
+      o.json = true;
+    } else if (arg == "--speed" || arg.rfind("--speed=", 0) == 0) {
+      const char* value = arg == "--speed" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 8;
+      if (value == nullptr) return std::string("--speed needs a number");
+      o.speed = speed_of(value);
+      if (!o.speed) return "--speed takes a number above 0, not '" + std::string(value) + "'";
+    } else if (is_glut_option_with_value(arg)) {
+      if (i + 1 >= argc) return arg + " needs a value";
+      o.glut_args.push_back(argv[i]);
+      o.glut_args.push_back(argv[++i]);
+    } else if (is_glut_flag(arg)) {
+      o.glut_args.push_back(argv[i]);
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  if (!o.file) return std::string("no FILE given (- reads standard input)");
+  if (o.json && !o.check) return std::string("--json goes with --check");
+  if (o.check && o.speed) return std::string("--speed is the window's; --check shows no game");
+  if (o.check && o.glut_args.size() > 1) return std::string("GLUT options are the window's; --check opens none");
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (answered_by_itself(argc, argv)) return 0;
+  options o;
+  if (const std::optional<std::string> wrong = read_arguments(argc, argv, o)) {
+    std::fprintf(stderr, "snake_replay: %s\nTry 'snake_replay --help' for more.\n", wrong->c_str());
+    return wrong_arguments;
+  }
+  trace_input input(*o.file);
+  if (!input.is_open()) {
+    std::fprintf(stderr, "snake_replay: %s\n", input.error().c_str());
+    return wrong_arguments;
+  }
+  if (o.check) return check_game(input, o.json);
+  o.glut_args.push_back(nullptr);
+  show_game(input, o.speed.value_or(1.0), static_cast<int>(o.glut_args.size()) - 1, o.glut_args.data());
+}

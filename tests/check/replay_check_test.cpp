@@ -1,0 +1,297 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The real snake_replay --check, no window: a game played through the rules
+// library, whole, cut, broken and buried in hostile bytes, read from a file
+// and from standard input; and the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "game_player.h"
+#include "game_setup.h"
+#include "programs.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The most memory a check may hold, whatever it reads: far less than the
+// largest input below, with room for the sanitizers' own.
+constexpr long most_rss_kib = 64 * 1024;
+
+struct run {
+  std::optional<int> status;  // the exit status, if it ended by itself in time
+  std::string out, err;
+  long rss_kib = 0;
+};
+
+// snake_replay with `args`, or with `args` and standard input from `input`.
+run replay(const std::vector<std::string>& args, const std::string& input = "") {
+  std::unique_ptr<child_process> p;
+  if (input.empty()) {
+    p = std::make_unique<child_process>(snake_replay_path(), args, std::vector<std::string>{},
+                                        child_process::output::pipe);
+  } else {
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" < \"$INPUT\"", snake_replay_path()};
+    shell.insert(shell.end(), args.begin(), args.end());
+    p = std::make_unique<child_process>("/bin/sh", shell, std::vector<std::string>{"INPUT=" + input},
+                                        child_process::output::pipe);
+  }
+  const std::optional<int> status = p->wait_exit(120s);
+  run r{std::nullopt, p->out(), p->err(), p->peak_rss_kib().value_or(0)};
+  if (status && WIFEXITED(*status)) r.status = WEXITSTATUS(*status);
+  return r;
+}
+
+// The number of the line that begins at or holds byte `offset`.
+std::size_t line_at(const std::string& text, std::size_t offset) {
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+// The offset of the `n`-th (from 0) line of `text` that begins with `start`.
+std::size_t nth_line(const std::string& text, const std::string& start, int n) {
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    if (text.compare(at, start.size(), start) == 0 && n-- == 0) return at;
+  }
+  return std::string::npos;
+}
+
+// A folder of its own for each test's files.
+class check_files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/snake_replay_test.XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string file(const std::string& name, const std::string& content) const {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  std::string dir_;
+};
+
+// A game played through the rules library to its end, with what the game
+// itself knows of it.
+struct recorded_game {
+  std::string trace;
+  int ticks, score;
+  bool over;
+};
+
+recorded_game record_game(bool collide) {
+  start_empty_game();
+  const played_trace played = play_traced_game(3000, 11, collide);
+  recorded_game game{played.trace, played.ticks, score, !play};
+  release_body();
+  return game;
+}
+
+TEST_F(check_files, AGameThatKeepsTheRulesIsSaidInOneLineOrJsonFromAFileOrStandardInput) {
+  const recorded_game game = record_game(true);
+  ASSERT_TRUE(game.over);
+  const std::string path = file("game.txt", game.trace);
+  const std::string counts = std::to_string(game.ticks) + " ticks, " + std::to_string(game.score / 100) +
+                             " foods, score " + std::to_string(game.score);
+  const run plain = replay({"--check", path});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out,
+            path + ": keeps the rules: " + counts + ", game over at tick " + std::to_string(game.ticks) + "\n");
+  const run piped = replay({"--check", "--json", "-"}, path);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, "{\"keeps_rules\": true, \"ticks\": " + std::to_string(game.ticks) + ", \"foods\": " +
+                           std::to_string(game.score / 100) + ", \"score\": " + std::to_string(game.score) +
+                           ", \"game_over\": true, \"keys\": " + std::to_string(game.ticks) + ", \"fault\": null}\n");
+  EXPECT_EQ(piped.err, "");
+
+  // Ended between two lines of a tick: its whole ticks, still running.
+  const std::size_t cut = game.trace.find("\n-------------------------------\n", game.trace.size() / 2) + 1;
+  const std::string part = game.trace.substr(0, cut);
+  int whole_ticks = 0;
+  for (std::size_t at = nth_line(part, "SAS ", 0); at != std::string::npos;
+       at = nth_line(part, "SAS ", ++whole_ticks)) {
+  }
+  const run running = replay({"--check", "-"}, file("part.txt", part));
+  EXPECT_EQ(running.status, 0) << running.err;
+  EXPECT_EQ(running.out.rfind("(standard input): keeps the rules: " + std::to_string(whole_ticks) + " ticks, ", 0), 0U)
+      << running.out;
+  EXPECT_NE(running.out.find(", still running when the trace ends\n"), std::string::npos) << running.out;
+}
+
+// A trace broken or buried in hostile bytes: made from the game's own, or
+// written straight to a file (for the large ones, which are never held).
+struct hostile_case {
+  const char* name;
+  std::function<std::string(const std::string& trace)> make;  // the input's bytes
+  std::function<std::size_t(const std::string& trace)> line;  // where the fault is (0: anywhere)
+  const char* reason;                                         // a part of it
+};
+
+void PrintTo(const hostile_case& c, std::ostream* out) { *out << c.name; }
+
+std::string replaced_line(std::string text, std::size_t at, const std::string& line) {
+  return text.replace(at, text.find('\n', at) + 1 - at, line);
+}
+
+const hostile_case hostile_cases[] = {
+    {"Empty", [](const std::string&) { return std::string(); }, [](const std::string&) { return 1; },
+     "found the end of the trace"},
+    {"BinaryJunk",
+     [](const std::string&) {
+       std::mt19937 random(29);
+       std::string junk(1 << 20, '\0');
+       for (char& c : junk) c = static_cast<char>(random());
+       return junk;
+     },
+     [](const std::string&) { return 0; }, "expected"},
+    {"NulBytesInALine",
+     [](const std::string& t) { return replaced_line(t, nth_line(t, "snaik: ", 0), std::string("snaik\0x=2\n", 10)); },
+     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 0)); }, "\\x00"},
+    {"CrlfLineEnds", [](const std::string& t) { return std::regex_replace(t, std::regex("\n"), "\r\n"); },
+     [](const std::string&) { return 1; }, "carriage return"},
+    {"CutInsideALine", [](const std::string& t) { return t.substr(0, t.size() - 3); },
+     [](const std::string& t) { return line_at(t, t.size() - 3); }, "cut short inside a line"},
+    {"TwoGamesRunTogether", [](const std::string& t) { return t + t; },
+     [](const std::string& t) { return line_at(t, t.size()); }, "one trace is one game"},
+    {"AnEditedId", [](const std::string& t) { return replaced_line(t, nth_line(t, "ID: ", 1), "ID: 0xdead\n"); },
+     [](const std::string& t) { return line_at(t, nth_line(t, "ID: ", 1)); }, "the same all game long"},
+    {"AWrongFood", [](const std::string& t) { return replaced_line(t, nth_line(t, "num: ", 1), "num: 7num_2: 99\n"); },
+     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "from 0 to 15"},
+    {"AWrongMove",
+     [](const std::string& t) { return replaced_line(t, nth_line(t, "snaik: ", 9), "snaik: x=9, y=9\n"); },
+     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 9)); }, "one cell on"},
+    {"AMealLeftOut",  // the score would be 100 short
+     [](const std::string& t) {
+       const std::size_t at = nth_line(t, "num: ", 1);
+       return std::string(t).erase(at, t.find('\n', at) + 1 - at);
+     },
+     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "the new food's line"},
+    {"AMealMadeUp",  // the score would be 100 over
+     [](const std::string& t) { return std::string(t).insert(nth_line(t, "SAS ", 2), "num: 0num_2: 0\n"); },
+     [](const std::string& t) { return line_at(t, nth_line(t, "SAS ", 2)); }, "\"SAS D\""},
+    {"AMissingCollision",
+     [](const std::string& t) {
+       const std::size_t at = nth_line(t, "GAME OWER!!!", 0);
+       return std::string(t).erase(at, t.find('\n', nth_line(t, "head x: ", 0)) + 1 - at);
+     },
+     [](const std::string& t) { return line_at(t, nth_line(t, "GAME OWER!!!", 0)); }, "GAME OWER!!!"},
+};
+
+class hostile_trace : public check_files, public ::testing::WithParamInterface<hostile_case> {};
+
+TEST_P(hostile_trace, IsAFaultWithItsLineAndReasonInBoundedMemory) {
+  const recorded_game game = record_game(true);
+  const hostile_case& c = GetParam();
+  const std::string path = file("trace.txt", c.make(game.trace));
+  const std::size_t line = c.line(game.trace);
+  const run plain = replay({"--check", path});
+  ASSERT_EQ(plain.status, 1) << plain.out << plain.err;
+  const std::regex verdict(std::regex_replace(path, std::regex("[.]"), "[.]") + ":([0-9]+): (.*)\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(plain.out, m, verdict)) << plain.out;
+  if (line != 0) {
+    EXPECT_EQ(std::stoul(m[1]), line) << m[2];
+  }
+  EXPECT_NE(m[2].str().find(c.reason), std::string::npos) << m[2];
+  EXPECT_EQ(plain.err, "");
+  EXPECT_LT(plain.rss_kib, most_rss_kib);
+
+  const run piped = replay({"--json", "--check", "-"}, path);
+  ASSERT_EQ(piped.status, 1) << piped.out << piped.err;
+  EXPECT_EQ(piped.out.rfind("{\"keeps_rules\": false, ", 0), 0U) << piped.out;
+  EXPECT_NE(piped.out.find("\"fault\": {\"line\": " + m[1].str() + ", \"reason\": \""), std::string::npos) << piped.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, hostile_trace, ::testing::ValuesIn(hostile_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(check_files, ALineOf100MBIsAFaultAtOnceAndNeverHeld) {
+  const std::string path = dir_ + "/long.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "num: 3num_2: 4\n";
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) out << block;
+    out << "\n";
+  }
+  for (const bool piped : {false, true}) {
+    const run r = piped ? replay({"--check", "-"}, path) : replay({"--check", path});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(":2: expected a line of at most 64 bytes"), std::string::npos) << r.out;
+    EXPECT_LT(r.rss_kib, most_rss_kib) << (piped ? "standard input, read to its end" : "a file");
+  }
+}
+
+TEST_F(check_files, AFileThatCannotBeReadIsStatusTwo) {
+  for (const std::string& path : {dir_ + "/none.txt", dir_}) {
+    const run r = replay({"--check", path});
+    EXPECT_EQ(r.status, 2) << path;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("snake_replay: cannot read " + path + ": ", 0), 0U) << r.err;
+  }
+}
+
+// The command line: --help and --version print and end at once with
+// status 0; wrong arguments end with status 2 and a reason on standard
+// error, before any file is opened.
+struct argument_case {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* said;  // the start of standard output (status 0) or a part of standard error
+};
+
+void PrintTo(const argument_case& c, std::ostream* out) { *out << c.name; }
+
+class arguments : public ::testing::TestWithParam<argument_case> {};
+
+TEST_P(arguments, AreReadOrRefused) {
+  const argument_case& c = GetParam();
+  const run r = replay(c.args);
+  ASSERT_EQ(r.status, c.status) << r.out << r.err;
+  if (c.status == 0) {
+    EXPECT_EQ(r.out.rfind(c.said, 0), 0U) << r.out;
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("snake_replay: ", 0), 0U) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, arguments,
+    ::testing::Values(argument_case{"Help", {"--help"}, 0, "Usage: snake_replay [--speed X] [GLUT options] FILE\n"},
+                      argument_case{"Version", {"--version"}, 0, "snake_replay " SNAKE_VERSION "\n"},
+                      argument_case{"HelpAfterOthers", {"--check", "/no/such/file", "--help"}, 0, "Usage: "},
+                      argument_case{"NoFile", {"--check"}, 2, "no FILE"},
+                      argument_case{"TwoFiles", {"--check", "a", "b"}, 2, "one FILE only"},
+                      argument_case{"UnknownOption", {"--check", "--fast", "a"}, 2, "unknown option --fast"},
+                      argument_case{"JsonWithoutCheck", {"--json", "a"}, 2, "--json goes with --check"},
+                      argument_case{"SpeedZero", {"--speed", "0", "a"}, 2, "above 0"},
+                      argument_case{"SpeedNegative", {"--speed=-2", "a"}, 2, "above 0"},
+                      argument_case{"SpeedNotANumber", {"--speed", "fast", "a"}, 2, "above 0"},
+                      argument_case{"SpeedInfinite", {"--speed", "inf", "a"}, 2, "above 0"},
+                      argument_case{"SpeedMissing", {"a", "--speed"}, 2, "--speed needs a number"},
+                      argument_case{"SpeedWithCheck", {"--check", "--speed", "2", "a"}, 2, "--speed is the window's"},
+                      argument_case{"GlutOptionWithCheck", {"--check", "-display", ":1", "a"}, 2, "GLUT options"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
