@@ -30,7 +30,7 @@ namespace {
 
 // The most memory a check may hold, whatever it reads: far less than the
 // largest input below, with room for the sanitizers' own.
-constexpr long most_rss_kib = 64 * 1024;
+constexpr long most_rss_kib = 64L * 1024;
 
 struct run {
   std::optional<int> status;  // the exit status, if it ended by itself in time
@@ -80,7 +80,7 @@ class check_files : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string file(const std::string& name, const std::string& content) const {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
