@@ -248,6 +248,15 @@ TEST_F(check_files, AFileThatCannotBeReadIsStatusTwo) {
   }
 }
 
+TEST_F(check_files, AVerdictThatCannotBeWrittenIsStatusTwo) {
+  const recorded_game game = record_game(false);
+  child_process p(snake_replay_path(), {"--check", file("game.txt", game.trace)}, {}, child_process::output::full);
+  const std::optional<int> status = p.wait_exit(60s);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 2);
+  EXPECT_EQ(p.err().rfind("snake_replay: cannot write the verdict: ", 0), 0U) << p.err();
+}
+
 // The command line: --help and --version print and end at once with
 // status 0; wrong arguments end with status 2 and a reason on standard
 // error, before any file is opened.
