@@ -45,7 +45,7 @@ namespace {
 constexpr int segments = 200;
 constexpr int lap = 254;
 constexpr double goal_mb_per_s = 200;
-constexpr long goal_rss_kib = 16 * 1024;
+constexpr long goal_rss_kib = 16L * 1024;
 
 // The food clock: while set, time() returns it.
 std::time_t food_clock = 0;

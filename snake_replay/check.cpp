@@ -15,11 +15,14 @@ namespace {
 
 constexpr std::size_t piece_size = std::size_t{1} << 18;  // read at a time: 256 KiB
 
-void print_verdict(const trace_input& input, const trace_reader& reader, bool json) {
+// The verdict on standard output, at once; false (said on standard error)
+// when it cannot be written there.
+bool print_verdict(const trace_input& input, const trace_reader& reader, bool json) {
   const std::string verdict = json ? verdict_json(reader.summary(), reader.fault())
                                    : verdict_line(input.name(), reader.summary(), reader.fault());
-  std::fputs((verdict + "\n").c_str(), stdout);
-  std::fflush(stdout);
+  if (std::fputs((verdict + "\n").c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+  std::perror("snake_replay: cannot write the verdict");
+  return false;
 }
 
 }  // namespace
@@ -35,15 +38,15 @@ int check_game(trace_input& input, bool json) {
     }
     if (got == 0) break;
     if (!reader.feed(piece.get(), static_cast<std::size_t>(got))) {
-      print_verdict(input, reader, json);
+      const bool printed = print_verdict(input, reader, json);
       if (input.is_standard_input() && !input.drain()) {
         std::fprintf(stderr, "snake_replay: %s\n", input.error().c_str());
         return 2;
       }
-      return 1;
+      return printed ? 1 : 2;
     }
   }
   const bool keeps_rules = reader.finish();
-  print_verdict(input, reader, json);
+  if (!print_verdict(input, reader, json)) return 2;
   return keeps_rules ? 0 : 1;
 }

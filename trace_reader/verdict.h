@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The verdict on a trace read to its end, in the words snake_replay --check
-// prints (its manual page quotes them) and the browser's page shows: one
-// line, or one JSON object. The texts live only here.
+// prints (its manual page quotes them): one line, or one JSON object. The
+// texts live only here, for whatever else shows a verdict (the browser's
+// page, built on the same reader).
 #pragma once
 
 #include <optional>

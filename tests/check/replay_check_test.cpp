@@ -30,7 +30,7 @@ namespace {
 
 // The most memory a check may hold, whatever it reads: far less than the
 // largest input below, with room for the sanitizers' own.
-constexpr long most_rss_kib = 64 * 1024;
+constexpr long most_rss_kib = 64L * 1024;
 
 struct run {
   std::optional<int> status;  // the exit status, if it ended by itself in time
@@ -80,7 +80,7 @@ class check_files : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string file(const std::string& name, const std::string& content) const {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
@@ -246,6 +246,15 @@ TEST_F(check_files, AFileThatCannotBeReadIsStatusTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("snake_replay: cannot read " + path + ": ", 0), 0U) << r.err;
   }
+}
+
+TEST_F(check_files, AVerdictThatCannotBeWrittenIsStatusTwo) {
+  const recorded_game game = record_game(false);
+  child_process p(snake_replay_path(), {"--check", file("game.txt", game.trace)}, {}, child_process::output::full);
+  const std::optional<int> status = p.wait_exit(60s);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 2);
+  EXPECT_EQ(p.err().rfind("snake_replay: cannot write the verdict: ", 0), 0U) << p.err();
 }
 
 // The command line: --help and --version print and end at once with
