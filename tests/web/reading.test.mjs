@@ -8,8 +8,8 @@
 // window's title; a keyboard player sees where the focus is; at common
 // window sizes the whole board and the side panel's first paragraph are in
 // view, with nothing to scroll and no empty column; and the trace panel
-// follows its end through resizes, one too that comes just after new lines
-// scrolled it.
+// follows its end through resizes, one that comes just after new lines
+// scrolled it, and one after game over, when no new line comes.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -188,5 +188,29 @@ test('the trace panel follows its end when it shrinks just after new lines scrol
   await until(async () => ticks(await page.$eval('#trace', (element) => element.textContent)) >=
               ticks(trace.slice(0, at + 4)), 20000, 'the next tick in the panel');
   await until(async () => (await tracePanel(page)).atEnd, 5000, 'the panel at its end after the next tick');
+  await page.close();
+});
+
+test('after game over, when no new line comes, the trace panel is at its end after each resize', async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}, firstFood: [3, 2]});
+  await playUntilOver(page);
+  await until(async () => /^Game over\./.test(await page.$eval('#notice', (element) => element.textContent)), 20000,
+              'the game-over notice');
+  // Every line of the game in the panel, and the panel at its end.
+  await until(async () => {
+    const text = await page.$eval('#trace', (element) => element.textContent);
+    return text.endsWith(traceOf(page).slice(-200)) && (await tracePanel(page)).atEnd;
+  }, 20000, 'the panel at the trace\'s end');
+  assert.equal((await tracePanel(page)).overflows, true, 'a panel taller than its box');
+  // Each a shorter panel: a taller one keeps its end in view by itself.
+  for (const [width, height] of [[1024, 768], [900, 700]]) {
+    const before = (await tracePanel(page)).height;
+    await page.setViewport({width, height});
+    await until(async () => (await tracePanel(page)).height !== before, 20000,
+                `the panel resized at ${width} x ${height}`);
+    assert.ok((await tracePanel(page)).height < before, `a shorter panel at ${width} x ${height}`);
+    await until(async () => (await tracePanel(page)).atEnd, 5000,
+                `the panel at its end after the resize to ${width} x ${height}`);
+  }
   await page.close();
 });
