@@ -5,7 +5,8 @@
 // The browser game as an app: Chromium finds it installable on a host with
 // the isolation headers and on one without; its manifest and icons are as
 // a home screen wants them; after one visit it loads and plays with the
-// server gone and with the network offline; a changed file on the server is
+// server gone and with the device offline, by the page's word and the
+// service worker's own; a changed file on the server is
 // in use within two loads, and a page never runs on old and new files
 // mixed; and offline with nothing kept, the page says so in plain words.
 import {after, before, test} from 'node:test';
@@ -43,6 +44,30 @@ async function plays(page) {
     const seen = shot.at(col * shot.width / 16 + 20 * shot.width / 800, shot.height - 1 - (row * shot.height / 16 + 20 * shot.height / 800));
     return seen.every((v) => v >= 253);
   }, 20000, 'the head drawn where the trace has it');
+}
+
+// Takes the device offline, as far as the browser lets a test: the page, as
+// its browser emulates it (navigator.onLine false, no request leaves it),
+// and in Chromium the page's service worker too, through the worker's own
+// target, so that the worker sees itself offline as on a phone in flight
+// mode. Resolves to a function that brings the worker back online.
+async function goOffline(page, server) {
+  await page.setOfflineMode(true);
+  // WebDriver BiDi takes only browsing contexts offline, and evaluates
+  // nothing in a service worker's realm: Firefox's worker is left online (a
+  // worker made to answer from its set only while it saw itself online
+  // still served the game there with every context offline), so this part
+  // is Chromium's alone.
+  if (browserName !== 'chromium') return async () => {};
+  const target = await browser.waitForTarget(
+      (candidate) => candidate.type() === 'service_worker' && candidate.url().startsWith(server.url), {timeout: 30000});
+  const session = await target.createCDPSession();
+  const conditions = {latency: 0, downloadThroughput: -1, uploadThroughput: -1};
+  await session.send('Network.emulateNetworkConditions', {offline: true, ...conditions});
+  assert.equal(await (await target.worker()).evaluate(() => navigator.onLine), false, 'the worker sees itself offline');
+  // A worker that has ended since has nothing to bring back.
+  return () => session.send('Network.emulateNetworkConditions', {offline: false, ...conditions})
+    .then(() => session.detach()).catch(() => {});
 }
 
 for (const isolated of [true, false]) {
@@ -107,15 +132,14 @@ test('after one visit the game loads and plays with the server gone', async () =
   await page.close();
 });
 
-test('after one visit the game loads and plays with the network offline, on a host without the headers', async () => {
+test('after one visit the game loads and plays with the device offline, on a host without the headers', async () => {
   const server = await serve({isolated: false});
   const page = await open(browser, server.url);
   await plays(page);  // after the isolating reload
   await kept(page);
-  // The page offline, as its browser emulates it (navigator.onLine false,
-  // no request leaves it), and the server gone too, since the emulation
+  // The device offline, and the server gone too, since the page's emulation
   // leaves the service worker's own requests alone.
-  await page.setOfflineMode(true);
+  const online = await goOffline(page, server);
   await server.stop();
   page.lines.length = 0;
   // A new load (Chromium's protocol reload would go round the worker).
@@ -124,6 +148,7 @@ test('after one visit the game loads and plays with the network offline, on a ho
   assert.deepEqual(await page.evaluate(() => [self.crossOriginIsolated, navigator.onLine]), [true, false]);
   assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'reached', () => 'offline')), 'offline',
                'the network is offline indeed');
+  await online();
   await page.close();
 });
 
@@ -169,11 +194,13 @@ test('offline with nothing kept, the page says so in plain words and advises no 
   await page.evaluate(async () => {
     for (const name of await caches.keys()) await caches.delete(name);
   });
+  const online = await goOffline(page, server);
   await server.stop();
   await page.goto(server.url, {waitUntil: 'load'});
   const said = await page.evaluate(() => document.body.textContent);
   assert.match(said, /network cannot be reached/);
   assert.doesNotMatch(said, /reload/i);
   assert.deepEqual(traceOf(page).includes('SAS '), true, 'the game ran before');
+  await online();
   await page.close();
 });

@@ -187,22 +187,47 @@ export async function launch({engine = browserName} = {}) {
 // firstFood: [row, col] fixes the clock (Date.now) of the page and of every
 // worker it starts, before any of their scripts runs, so that the game's
 // first food lands there, and every later food too.
+// holdTicks: the clock that every worker sleeps by (performance.now) stands
+// still from the worker's start until releaseTicks(page), so that the tick
+// thread sleeps on before its first tick and the board stays at the start,
+// however slow the machine. (The thread never returns to its worker's event
+// loop, so the word to go on is a flag in memory shared with the page.)
 // before: an async function given the page before it loads (to watch it,
 // or to change what its scripts find with evaluateOnNewDocument).
-export async function open(browser, url, {viewport, firstFood, before} = {}) {
+export async function open(browser, url, {viewport, firstFood, holdTicks = false, before} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
-  if (firstFood) {
-    const now = foodTime(...firstFood) * 1000;
-    await page.evaluateOnNewDocument((fixed) => {
-      Date.now = () => fixed;
-      // Each worker starts from a script that fixes its clock, then loads its own.
+  if (firstFood || holdTicks) {
+    const now = firstFood ? foodTime(...firstFood) * 1000 : null;
+    await page.evaluateOnNewDocument((fixed, hold) => {
+      if (fixed !== null) Date.now = () => fixed;
+      // Each worker starts from a script that sets its clocks, then loads its own.
+      let prelude = fixed !== null ? `Date.now = () => ${fixed};` : '';
+      // Shared memory is there only on a cross-origin isolated page, the only kind that runs the game.
+      const held = hold && typeof SharedArrayBuffer === 'function' ? new Int32Array(new SharedArrayBuffer(4)) : null;
+      if (held) {
+        Object.defineProperty(window, 'snakeTicksHeld', {value: held});
+        // The flag is each worker's first message, which the program's own handler never sees.
+        prelude += `{
+          const now = performance.now.bind(performance);
+          const start = now();
+          let held = null;
+          performance.now = () => (held === null || Atomics.load(held, 0) === 0 ? start : now());
+          self.addEventListener('message', (event) => {
+            if (!event.data || !event.data.snakeTicksHeld) return;
+            held = event.data.snakeTicksHeld;
+            event.stopImmediatePropagation();
+          });
+        }`;
+      }
       const Original = window.Worker;
       window.Worker = function (url, options) {
-        const script = `Date.now = () => ${fixed}; importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
-        return new Original(URL.createObjectURL(new Blob([script], {type: 'text/javascript'})), options);
+        const script = `${prelude} importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
+        const worker = new Original(URL.createObjectURL(new Blob([script], {type: 'text/javascript'})), options);
+        if (held) worker.postMessage({snakeTicksHeld: held});
+        return worker;
       };
-    }, now);
+    }, now, holdTicks);
   }
   // The page's own record of every line it logs, for reads that take the
   // trace and the canvas at one moment (readFrame).
@@ -225,6 +250,12 @@ export async function open(browser, url, {viewport, firstFood, before} = {}) {
   if (before) await before(page);
   await page.goto(url, {waitUntil: 'load'});
   return page;
+}
+
+// Lets the ticks of a page opened with holdTicks go on: its workers' clocks
+// run from now on.
+export async function releaseTicks(page) {
+  await page.evaluate(() => Atomics.store(window.snakeTicksHeld, 0, 1));
 }
 
 // For a test file: the site served (with `options` as serve() takes them)

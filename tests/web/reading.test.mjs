@@ -8,7 +8,8 @@
 // window's title; a keyboard player sees where the focus is; at common
 // window sizes the whole board and the side panel's first paragraph are in
 // view, with nothing to scroll and no empty column; and the trace panel
-// follows its end through a resize.
+// follows its end through resizes, one that comes just after new lines
+// scrolled it, and one after game over, when no new line comes.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -121,13 +122,18 @@ for (const [width, height] of windows) {
   });
 }
 
-test('the trace panel follows its end through resizes, and stays where the player scrolled', async () => {
-  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}});
-  const panel = () => page.$eval('#trace', (element) => ({
+// The trace panel's scroll: at its end, taller than its box, its height.
+function tracePanel(page) {
+  return page.$eval('#trace', (element) => ({
     atEnd: element.scrollTop + element.clientHeight >= element.scrollHeight - 4,
     overflows: element.scrollHeight > element.clientHeight + 4,
     height: element.clientHeight,
   }));
+}
+
+test('the trace panel follows its end through resizes, and stays where the player scrolled', async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}});
+  const panel = () => tracePanel(page);
   // The lines of two more ticks have reached the panel.
   const twoTicks = async () => {
     const {at} = await traceUntil(page, 'SAS ', traceOf(page).length);
@@ -143,7 +149,8 @@ test('the trace panel follows its end through resizes, and stays where the playe
     await page.setViewport({width, height});
     await until(async () => (await panel()).height !== before, 20000, `the panel resized at ${width} x ${height}`);
     await twoTicks();
-    assert.equal((await panel()).atEnd, true, `at its end after the resize to ${width} x ${height}`);
+    await until(async () => (await panel()).atEnd, 5000,
+                `the panel at its end after the resize to ${width} x ${height}`);
   }
   await page.$eval('#trace', (element) => { element.scrollTop = 0; });
   await twoTicks();
@@ -151,5 +158,59 @@ test('the trace panel follows its end through resizes, and stays where the playe
   await page.setViewport({width: 1024, height: 768});
   await twoTicks();
   assert.equal(await page.$eval('#trace', (element) => element.scrollTop), 0, 'and after a resize too');
+  await page.close();
+});
+
+test('the trace panel follows its end when it shrinks just after new lines scrolled it', async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}});
+  await until(async () => (await tracePanel(page)).overflows, 30000, 'a panel taller than its box');
+  // A line of the test's own goes to the panel in the next frame, which
+  // scrolls it to its new end; the scroll's event comes in the frame after.
+  // In between, as a resize of the window may, the panel gets shorter: in a
+  // task after the frame, once its resize observations are done.
+  const shrunk = await page.evaluate(() => new Promise((resolve) => {
+    const trace = document.getElementById('trace');
+    window.Module.print('a line of the test\'s');
+    requestAnimationFrame(() => setTimeout(() => {
+      const shown = trace.textContent.split('\n').includes('a line of the test\'s');
+      const atEnd = trace.scrollTop + trace.clientHeight >= trace.scrollHeight - 4;
+      const height = trace.clientHeight;
+      trace.style.maxHeight = `${height - 100}px`;
+      resolve({shown, atEnd, height});
+    }));
+  }));
+  assert.deepEqual([shrunk.shown, shrunk.atEnd], [true, true], 'the line shown, the panel at its end');
+  await until(async () => (await tracePanel(page)).height < shrunk.height - 50, 5000, 'the panel shorter');
+  await until(async () => (await tracePanel(page)).atEnd, 5000, 'the panel at its end once shorter');
+  // And it goes on following: the next tick's lines are at its end too.
+  const ticks = (text) => text.split('SAS ').length - 1;
+  const {trace, at} = await traceUntil(page, 'SAS ', traceOf(page).length);
+  await until(async () => ticks(await page.$eval('#trace', (element) => element.textContent)) >=
+              ticks(trace.slice(0, at + 4)), 20000, 'the next tick in the panel');
+  await until(async () => (await tracePanel(page)).atEnd, 5000, 'the panel at its end after the next tick');
+  await page.close();
+});
+
+test('after game over, when no new line comes, the trace panel is at its end after each resize', async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}, firstFood: [3, 2]});
+  await playUntilOver(page);
+  await until(async () => /^Game over\./.test(await page.$eval('#notice', (element) => element.textContent)), 20000,
+              'the game-over notice');
+  // Every line of the game in the panel, and the panel at its end.
+  await until(async () => {
+    const text = await page.$eval('#trace', (element) => element.textContent);
+    return text.endsWith(traceOf(page).slice(-200)) && (await tracePanel(page)).atEnd;
+  }, 20000, 'the panel at the trace\'s end');
+  assert.equal((await tracePanel(page)).overflows, true, 'a panel taller than its box');
+  // Each a shorter panel: a taller one keeps its end in view by itself.
+  for (const [width, height] of [[1024, 768], [900, 700]]) {
+    const before = (await tracePanel(page)).height;
+    await page.setViewport({width, height});
+    await until(async () => (await tracePanel(page)).height !== before, 20000,
+                `the panel resized at ${width} x ${height}`);
+    assert.ok((await tracePanel(page)).height < before, `a shorter panel at ${width} x ${height}`);
+    await until(async () => (await tracePanel(page)).atEnd, 5000,
+                `the panel at its end after the resize to ${width} x ${height}`);
+  }
   await page.close();
 });

@@ -20,14 +20,23 @@ export function tracePanel(trace, kept = 3000) {
   let shownLines = 0;
   let scheduled = false;
   let following = true;
+  let placed = null;  // where the panel last scrolled itself to, until the player scrolls
   const atEnd = () => trace.scrollTop + trace.clientHeight >= trace.scrollHeight - 4;
   const toEnd = () => {
-    if (following) trace.scrollTop = trace.scrollHeight;
+    if (!following) return;
+    trace.scrollTop = trace.scrollHeight;
+    placed = trace.scrollTop;
   };
   if (trace) {
-    // Only a scroll says where the player wants to be: a panel that shrank
-    // or grew, or got new lines, has not been scrolled.
-    trace.addEventListener('scroll', () => { following = atEnd(); });
+    // Only the player's scroll says where the player wants to be: a panel
+    // that shrank or grew, or got new lines, has not been scrolled. Nor has
+    // one that stands where it put itself: the event of its own scroll comes
+    // a frame later, after a resize may have moved its end.
+    trace.addEventListener('scroll', () => {
+      if (trace.scrollTop === placed) return;
+      placed = null;
+      following = atEnd();
+    });
     if (typeof ResizeObserver !== 'undefined') new ResizeObserver(toEnd).observe(trace);
   }
   function show() {
