@@ -96,6 +96,10 @@ void watch() {
     if (event.type == DestroyNotify && event.xdestroywindow.window == watched) break;
   }
   if (!closing_itself.load()) window_destroyed();
+  // The program is ending by itself. The thread waits for that rather than
+  // end meanwhile: a thread that ends while exit() runs can trip what runs
+  // at exit (LeakSanitizer's stop of every thread, for one).
+  for (;;) pause();
 }
 
 }  // namespace
