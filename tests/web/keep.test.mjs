@@ -117,6 +117,7 @@ test('Save this game saves the console\'s trace to the byte, running, over and p
     const score = 100 * end.foods;
     const said = await page.$eval('#notice', (element) => element.textContent);
     assert.match(said, new RegExp(`^Game over\\. Score: ${score}\\. Best: ${score}\\. New game$`), said);
+    assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /reload/i);
     assert.equal(await page.$eval('#best', (element) => element.textContent), `Best: ${score}`);
     assert.equal(await visible(page, '#best'), true);
 
