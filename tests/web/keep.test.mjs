@@ -43,12 +43,20 @@ function catchSaves(page) {
 }
 
 // Saves the game on `page` with the Save button, clicked or, with `key`,
-// pressed with that key while it has the focus; resolves to {name, text},
-// and the console's trace as it stands once the file is made.
+// reached with Tab (its focus ring shown) and pressed with that key;
+// resolves to {name, text}, and the console's trace as it stands once the
+// file is made.
 async function save(page, folder, key) {
   const before = folder ? readdirSync(folder).length : await page.evaluate(() => window.snakeSaved.length);
   if (key) {
-    await page.focus('#save');
+    for (let tabs = 0; await page.evaluate(() => document.activeElement.id) !== 'save'; ++tabs) {
+      assert.ok(tabs < 10, 'Save this game is in the Tab order');
+      await page.keyboard.press('Tab');
+    }
+    const ring = await page.$eval('#save', (button) => [button.matches(':focus-visible'),
+                                                         getComputedStyle(button).outlineStyle]);
+    assert.equal(ring[0], true, 'a visible focus');
+    assert.notEqual(ring[1], 'none');
     await page.keyboard.press(key);
   } else {
     await page.click('#save');
@@ -121,7 +129,7 @@ test('Save this game saves the console\'s trace to the byte, running, over and p
     assert.equal(await page.$eval('#best', (element) => element.textContent), `Best: ${score}`);
     assert.equal(await visible(page, '#best'), true);
 
-    // Far more lines than the panel's 3000, and from the keyboard.
+    // Far more lines than the panel's 3000, and from the keyboard (Tab from New game).
     await page.evaluate(() => {
       for (let i = 0; i < 5000; ++i) window.Module.print(`pushed ${i}`);
     });

@@ -7,8 +7,9 @@
 // focus (on a touch screen: that a tap steers again) or that the browser
 // took the graphics away; beside the board, covering none of it, that the
 // game is over, in one message: its score, the best score and a New game
-// button, which takes the focus so that Enter or Space starts one. It keeps track of the board's
-// focus itself; the other two states it is told of.
+// button, which takes the focus so that Enter or Space starts one. It
+// keeps track of the board's focus itself; the other two states it is told
+// of.
 
 // The attribute of an element from which the keys still go to the game
 // (input.js): the New game button, so that the keys are still traced after
@@ -48,7 +49,8 @@ export function boardNotices(notice, canvas) {
           'shows again as soon as the browser restores them.';
     } else if (which === 'over') {
       notice.append('Game over. Score: ' + over + '. ' + (best !== null ? 'Best: ' + best + '. ' : ''));
-      // The place for the best game's Watch and Share buttons.
+      // The place for the best game's buttons (Watch, Share: keep.js's
+      // bestGame() has it), between the words and New game.
       const bestGameActions = document.createElement('span');
       bestGameActions.className = 'best-game-actions';
       notice.append(bestGameActions);
