@@ -3,11 +3,12 @@
 # SPDX-License-Identifier: MIT
 
 # The browser's delivery: the site that platform/web builds its programs'
-# pages into, with the game's icons, its service worker, compressed copies
-# of its files and the same modes everywhere (`site`, which scripts/web.sh
-# builds).
+# pages into, with the game's icons, TRACE.md (which the trace panel's
+# legend links to), its service worker, compressed copies of its files and
+# the same modes everywhere (`site`, which scripts/web.sh builds).
 set(site_icons snake_game-192.png snake_game-512.png snake_game-maskable-512.png)  # scripts/icons.sh's
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/TRACE.md ${SNAKE_WEB_SITE}/TRACE.md COPYONLY)
 foreach(icon IN LISTS site_icons)
   configure_file(icons/web/${icon} ${SNAKE_WEB_SITE}/${icon} COPYONLY)
 endforeach()
@@ -16,7 +17,7 @@ find_program(NODE node REQUIRED)
 # Each file of the site and its two compressed copies (a PNG has none); the
 # programs' files are made by linking them, the service worker by
 # finish_site.mjs, the rest at configure time.
-set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg)
+set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg TRACE.md)
 set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
 set(site_inputs)
 set(site_outputs ${SNAKE_WEB_SITE}/sw.js ${SNAKE_WEB_SITE}/sw.js.gz ${SNAKE_WEB_SITE}/sw.js.br)

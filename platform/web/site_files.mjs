@@ -18,10 +18,12 @@ export const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',
+  // TRACE.md, shown as the text it is (a browser offers text/markdown as a download).
+  '.md': 'text/plain; charset=utf-8',
 };
 
 // The kinds that compress; PNG is compressed already.
-export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.webmanifest']);
+export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.webmanifest', '.md']);
 
 // Each encoding, as HTTP names it: the suffix of its copy beside a file, and
 // how to make one.

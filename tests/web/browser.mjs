@@ -142,10 +142,12 @@ function startXvfb() {
 // The browser `engine` (SNAKE_BROWSER's by default), on a profile of its
 // own: headless Chromium with software WebGL, or Firefox with a window on
 // an Xvfb server of its own (headless, it has no WebGL here), driven over
-// WebDriver BiDi.
-export async function launch({engine = browserName} = {}) {
-  const profile = mkdtempSync(join(tmpdir(), `snake-${engine}-`));
-  const cleanUp = [() => rmSync(profile, {recursive: true, force: true})];
+// WebDriver BiDi. With `profile`, on that profile (a folder the caller
+// made, and removes): a browser started again on it finds what the page
+// kept there.
+export async function launch({engine = browserName, profile: given} = {}) {
+  const profile = given ?? mkdtempSync(join(tmpdir(), `snake-${engine}-`));
+  const cleanUp = given ? [] : [() => rmSync(profile, {recursive: true, force: true})];
   let browser;
   try {
     if (engine === 'firefox') {

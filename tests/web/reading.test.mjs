@@ -97,6 +97,42 @@ test('after Tab and back the board shows a focus ring, outside its edge', async 
   await page.close();
 });
 
+test('the trace\'s legend links to TRACE.md, served with the site and kept offline; the demo links back', async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1024, height: 768}});
+  await traceUntil(page, 'SAS ');
+  const legend = await page.$eval('#legend', (element) => ({
+    text: element.textContent, href: element.querySelector('a')?.href,
+    above: element.nextElementSibling?.id, bottom: element.getBoundingClientRect().bottom,
+    panel: document.getElementById('trace').getBoundingClientRect().top,
+  }));
+  for (const line of ['num: 11num_2: 8', 'SAS 0', 'TEST: 0x']) assert.ok(legend.text.includes(line), line);
+  assert.deepEqual([legend.href, legend.above], [site.server.url + 'TRACE.md', 'trace']);
+  assert.ok(legend.bottom <= legend.panel, 'over the panel');
+  assert.equal(await visible(page, '#legend a'), true);
+  const served = await page.evaluate(async () => {
+    const response = await fetch('TRACE.md');
+    return {type: response.headers.get('content-type'), text: await response.text()};
+  });
+  assert.equal(served.type, 'text/plain; charset=utf-8', 'shown as text, not offered as a download');
+  assert.equal(served.text, readFileSync(new URL('../../docs/TRACE.md', import.meta.url), 'utf8'));
+  // In the service worker's set of the site's files, with the rest.
+  await until(() => page.evaluate(async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith('snake-site-') && await (await caches.open(name)).match(new URL('TRACE.md', location.href).href)) {
+        return true;
+      }
+    }
+    return false;
+  }), 30000, 'TRACE.md kept offline');
+  await page.close();
+
+  const demo = await open(site.browser, site.server.url + 'hello_polygon.html');
+  const back = await demo.$eval('main a', (link) => link.href);
+  assert.equal(back, site.server.url);
+  assert.equal(await visible(demo, 'main a'), true);
+  await demo.close();
+});
+
 // Width and height of the window, in CSS pixels.
 const windows = [[1024, 768], [900, 700], [1400, 1000], [390, 844]];
 

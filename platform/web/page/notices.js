@@ -6,9 +6,10 @@
 // cannot run here; over the board's foot, that it has lost the keyboard
 // focus (on a touch screen: that a tap steers again) or that the browser
 // took the graphics away; beside the board, covering none of it, that the
-// game is over, with its score and a New game button, which takes the
-// focus so that Enter or Space starts one. It keeps track of the board's
-// focus itself; the other two states it is told of.
+// game is over, in one message: its score, the best score and a New game
+// button, which takes the focus so that Enter or Space starts one. It
+// keeps track of the board's focus itself; the other two states it is told
+// of.
 
 // The attribute of an element from which the keys still go to the game
 // (input.js): the New game button, so that the keys are still traced after
@@ -28,11 +29,12 @@ function touchFirst() {
 }
 
 // The notice (the element `notice`, if the page has one) for the board's
-// canvas: {focusChanged, contextLost(lost), gameOver(score)}.
+// canvas: {focusChanged, contextLost(lost), gameOver(score, best)}.
 export function boardNotices(notice, canvas) {
   let focused = document.activeElement === canvas;
   let contextLost = false;
   let over = null;  // the final score once the game is over
+  let best = null;  // and the best score then, if one is known
   let shown = '';
   function show() {
     if (!notice) return;
@@ -46,7 +48,12 @@ export function boardNotices(notice, canvas) {
       notice.textContent = 'The graphics were lost (the browser took them back). The game goes on; the board ' +
           'shows again as soon as the browser restores them.';
     } else if (which === 'over') {
-      notice.append('Game over. Score: ' + over + '. ');
+      notice.append('Game over. Score: ' + over + '. ' + (best !== null ? 'Best: ' + best + '. ' : ''));
+      // The place for the best game's buttons (Watch, Share: keep.js's
+      // bestGame() has it), between the words and New game.
+      const bestGameActions = document.createElement('span');
+      bestGameActions.className = 'best-game-actions';
+      notice.append(bestGameActions);
       const again = document.createElement('button');
       again.type = 'button';
       again.textContent = 'New game';
@@ -71,8 +78,9 @@ export function boardNotices(notice, canvas) {
       contextLost = lost;
       show();
     },
-    gameOver(score) {
+    gameOver(score, bestScore = null) {
       over = score;
+      best = bestScore;
       show();
     },
   };

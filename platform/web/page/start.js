@@ -6,7 +6,8 @@
 // element (data-program, data-threads, data-offline, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
 // (drawing_buffer.js), the notices (notices.js), the keys and swipes
-// (input.js) and the trace panel (trace_panel.js), then loads the program;
+// (input.js), the trace panel (trace_panel.js) and what is kept of the game
+// (keep.js: its trace, to save, and the best game), then loads the program;
 // once it has started, the site is kept for offline play (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
@@ -14,6 +15,7 @@
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
+import {keepControls, traceKeeper} from './keep.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {tracePanel} from './trace_panel.js';
 import {keepForOffline} from './updates.js';
@@ -53,10 +55,15 @@ function start() {
   handleSwipes(board, canvas);
 
   const panel = tracePanel(document.getElementById('trace'));
+  const trace = traceKeeper();
+  const keep = keepControls(document.getElementById('keep'), trace, {flushOutput, focusBoard});
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: panel.print,
+    print: (line) => {
+      trace.line(line);
+      panel.print(line);
+    },
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
@@ -85,7 +92,7 @@ function start() {
       buffer.check();
     },
     // The game's end, from the program itself (web_platform.cpp).
-    onGameOver: notices.gameOver,
+    onGameOver: (score) => notices.gameOver(score, keep.gameOver(score)),
   };
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();

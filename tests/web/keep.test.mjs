@@ -1,0 +1,247 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// What the page keeps of a game: "Save this game" saves the trace the
+// console has, to the byte, whether the game runs or is over, and past
+// the panel's 3000 lines, named with the local date and time (in Chromium
+// a real download, into a folder; in Firefox the link's file, caught as
+// the page offers it); the game-over message gives the score and the best
+// with New game, and nothing else to do; the best game survives a reload,
+// a browser restart on the same profile and the network going offline;
+// and with the storage blocked or full the game plays and ends as before.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {browserName, launch, open, replay, serve, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {playUntilOver} from './square.mjs';
+
+const chromium = browserName === 'chromium';
+
+// Catches the files the page offers through a download link, in the page
+// (before it loads): each as {name, text} in window.snakeSaved.
+function catchSaves(page) {
+  return page.evaluateOnNewDocument(() => {
+    const blobs = new Map();
+    const saved = [];
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (object) => {
+      const url = create.call(URL, object);
+      blobs.set(url, object);
+      return url;
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download) return click.call(this);
+      const blob = blobs.get(this.href);
+      saved.push({name: this.download, text: blob.text()});
+    };
+    Object.defineProperty(window, 'snakeSaved', {value: saved});
+  });
+}
+
+// Saves the game on `page` with the Save button, clicked or, with `key`,
+// reached with Tab (its focus ring shown) and pressed with that key;
+// resolves to {name, text}, and the console's trace as it stands once the
+// file is made.
+async function save(page, folder, key) {
+  const before = folder ? readdirSync(folder).length : await page.evaluate(() => window.snakeSaved.length);
+  if (key) {
+    for (let tabs = 0; await page.evaluate(() => document.activeElement.id) !== 'save'; ++tabs) {
+      assert.ok(tabs < 10, 'Save this game is in the Tab order');
+      await page.keyboard.press('Tab');
+    }
+    const ring = await page.$eval('#save', (button) => [button.matches(':focus-visible'),
+                                                         getComputedStyle(button).outlineStyle]);
+    assert.equal(ring[0], true, 'a visible focus');
+    assert.notEqual(ring[1], 'none');
+    await page.keyboard.press(key);
+  } else {
+    await page.click('#save');
+  }
+  const console = await page.evaluate(() => window.snakePrinted.map((line) => line + '\n').join(''));
+  if (!folder) {
+    await until(() => page.evaluate((n) => window.snakeSaved.length > n, before), 20000, 'the saved file');
+    return {console, ...await page.evaluate(async () => {
+      const last = window.snakeSaved.at(-1);
+      return {name: last.name, text: await last.text};
+    })};
+  }
+  // Chromium: the download, whole once its partial file is renamed.
+  const name = await until(() => {
+    const names = readdirSync(folder);
+    return names.length > before && !names.some((n) => n.endsWith('.crdownload')) ? names.sort().at(-1) : null;
+  }, 20000, 'the downloaded file');
+  const text = readFileSync(join(folder, name), 'latin1');
+  rmSync(join(folder, name));
+  return {console, name, text};
+}
+
+// The local date and time in a saved file's name, for each minute from `from` to `to`.
+function namesBetween(from, to) {
+  const names = new Set();
+  const two = (n) => String(n).padStart(2, '0');
+  for (let t = from - 60000; t <= to + 60000; t += 30000) {
+    const d = new Date(t);
+    names.add(`snake_game-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}-${two(d.getHours())}` +
+              `${two(d.getMinutes())}.txt`);
+  }
+  return names;
+}
+
+test('Save this game saves the console\'s trace to the byte, running, over and past the panel\'s lines', async () => {
+  const server = await serve();
+  const browser = await launch();
+  const folder = chromium ? mkdtempSync(join(tmpdir(), 'snake-saved-')) : null;
+  try {
+    if (chromium) {
+      const session = await browser.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    }
+    const page = await open(browser, server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2],
+                                                  before: chromium ? undefined : catchSaves});
+    const {at} = await traceUntil(page, 'SAS ');
+    await traceUntil(page, 'SAS ', at + 1);
+    const from = Date.now();
+    const running = await save(page, folder);
+    assert.ok(namesBetween(from, Date.now()).has(running.name), `named with the local time: ${running.name}`);
+    assert.ok(running.text.endsWith('\n') && running.text.includes('SAS '), 'whole lines');
+    assert.equal(running.text, running.console, 'the running game\'s trace, to the moment of the press');
+    assert.deepEqual(replay(running.text).faults, []);
+
+    // Clicked, the button leaves the keys with the board.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    await playUntilOver(page);
+    await until(() => visible(page, '#notice'), 20000, 'the game-over message');
+    const over = await save(page, folder);
+    assert.equal(over.text, over.console);
+    assert.ok(over.text.startsWith(running.text));
+    const end = replay(over.text);
+    assert.deepEqual([end.faults, end.game_over], [[], true]);
+
+    // One message: the score, the best, New game; nothing about reloading.
+    const score = 100 * end.foods;
+    const said = await page.$eval('#notice', (element) => element.textContent);
+    assert.match(said, new RegExp(`^Game over\\. Score: ${score}\\. Best: ${score}\\. New game$`), said);
+    assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /reload/i);
+    assert.equal(await page.$eval('#best', (element) => element.textContent), `Best: ${score}`);
+    assert.equal(await visible(page, '#best'), true);
+
+    // Far more lines than the panel's 3000, and from the keyboard (Tab from New game).
+    await page.evaluate(() => {
+      for (let i = 0; i < 5000; ++i) window.Module.print(`pushed ${i}`);
+    });
+    const long = await save(page, folder, 'Enter');
+    assert.equal(long.text, long.console);
+    assert.ok(long.text.endsWith('pushed 4999\n') && long.text.startsWith(over.text));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  } finally {
+    await browser.close();
+    await server.stop();
+    if (folder) rmSync(folder, {recursive: true, force: true});
+  }
+});
+
+// The best game as the page holds it: {score, trace, shown}.
+async function best(page) {
+  return page.evaluate(async () => {
+    const game = await (await import('./keep.js')).bestGame();
+    const shown = document.getElementById('best');
+    return {...game, shown: shown.hidden ? null : shown.textContent};
+  });
+}
+
+// Until the page's service worker holds its set of the site's files.
+async function kept(page) {
+  await until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    if (registration?.active?.state !== 'activated') return false;
+    return (await caches.keys()).some((name) => name.startsWith('snake-site-'));
+  }).catch(() => false), 30000, 'the service worker and its copy of the site');
+}
+
+test('the best game survives a reload, a browser restart and the network going offline', async () => {
+  const profile = mkdtempSync(join(tmpdir(), `snake-${browserName}-kept-`));
+  const server = await serve();
+  let browser = await launch({profile});
+  try {
+    const page = await open(browser, server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2]});
+    await kept(page);
+    await page.evaluate(() => document.getElementById('canvas').focus());
+    await playUntilOver(page);
+    await until(() => page.evaluate(() => localStorage.getItem('snake_game.best')?.includes('"trace":"')),
+                20000, 'the best game stored');
+    const first = await best(page);
+    const end = replay(first.trace);
+    assert.deepEqual([end.faults, end.game_over, 100 * end.foods], [[], true, first.score]);
+    assert.ok(traceOf(page).startsWith(first.trace), 'the game\'s trace as the program wrote it');
+    assert.equal(first.shown, `Best: ${first.score}`);
+
+    const seen = [];
+    page.lines.length = 0;  // this load's own
+    await page.goto(server.url, {waitUntil: 'load'});
+    await traceUntil(page, 'SAS ');
+    seen.push(['after a reload', await best(page)]);
+    await page.close();
+    await browser.close();
+    browser = await launch({profile});
+    const again = await open(browser, server.url);
+    await traceUntil(again, 'SAS ');
+    seen.push(['after a restart', await best(again)]);
+    await again.setOfflineMode(true);
+    await server.stop();
+    again.lines.length = 0;
+    await again.goto(server.url, {waitUntil: 'load'});
+    await traceUntil(again, 'SAS ');
+    seen.push(['offline', await best(again)]);
+    assert.deepEqual(again.errors, []);
+    assert.equal(await again.evaluate(() => fetch('not-kept.txt').then(() => 'reached', () => 'offline')), 'offline');
+    for (const [when, game] of seen) assert.deepEqual(game, first, when);
+  } finally {
+    await browser.close();
+    await server.stop();
+    rmSync(profile, {recursive: true, force: true});
+  }
+});
+
+// localStorage as a private window or a full disk leaves it.
+const storages = {
+  'blocked': () => Object.defineProperty(window, 'localStorage', {
+    get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+  }),
+  'full': () => {
+    Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  },
+};
+
+test('with the storage blocked or full the game plays and ends as before, and only the keeping is lost', async () => {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    for (const [storage, spoil] of Object.entries(storages)) {
+      const before = (page) => page.evaluateOnNewDocument(spoil);
+      const page = await open(browser, server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2], before});
+      await traceUntil(page, 'SAS ');
+      await page.evaluate(() => document.getElementById('canvas').focus());
+      await playUntilOver(page);
+      await until(() => visible(page, '#notice'), 20000, 'the game-over message');
+      const said = await page.$eval('#notice', (element) => element.textContent);
+      const score = 100 * replay(traceOf(page)).foods;
+      assert.match(said, new RegExp(`^Game over\\. Score: ${score}\\. Best: ${score}\\. New game$`), storage);
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game', storage);
+      assert.equal((await best(page)).score, score, `${storage}: kept while the page is open`);
+      page.lines.length = 0;
+      await page.goto(server.url, {waitUntil: 'load'});
+      await traceUntil(page, 'SAS ');
+      assert.equal(await page.$eval('#best', (element) => element.hidden), true, `${storage}: not kept`);
+      assert.deepEqual(page.errors, [], storage);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+});
