@@ -45,17 +45,21 @@ export function handleKeys(canvas, focusChanged, flushOutput) {
   });
 }
 
-// A swipe on `board` is the arrow key of its direction, pressed through the
-// same path as the key itself; a tap only gives `canvas` the focus.
-export function handleSwipes(board, canvas) {
-  function pressArrow(name) {
-    canvas.focus({preventScroll: true, focusVisible: false});
-    for (const type of ['keydown', 'keyup']) {
-      const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
-      Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
-      canvas.dispatchEvent(event);
-    }
+// The arrow key `name` pressed on `canvas` through the same path as the key
+// itself, the board given the focus first: a swipe's.
+export function pressArrow(canvas, name) {
+  canvas.focus({preventScroll: true, focusVisible: false});
+  for (const type of ['keydown', 'keyup']) {
+    const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
+    Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
+    canvas.dispatchEvent(event);
   }
+}
+
+// A swipe on `board` is the arrow key of its direction, pressed through the
+// same path as the key itself; a tap only gives `canvas` the focus, and
+// `tapped` is called.
+export function handleSwipes(board, canvas, tapped = () => {}) {
   let touch = null;
   function boardTouch(event) {
     return board.contains(event.target) && !event.target.closest('button');
@@ -75,10 +79,11 @@ export function handleSwipes(board, canvas) {
       touch = null;
       if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeMinimum) {
         canvas.focus({preventScroll: true, focusVisible: false});
+        tapped();
       } else if (Math.abs(dx) > Math.abs(dy)) {
-        pressArrow(dx > 0 ? 'ArrowRight' : 'ArrowLeft');
+        pressArrow(canvas, dx > 0 ? 'ArrowRight' : 'ArrowLeft');
       } else {
-        pressArrow(dy > 0 ? 'ArrowDown' : 'ArrowUp');
+        pressArrow(canvas, dy > 0 ? 'ArrowDown' : 'ArrowUp');
       }
     } else if (event.type === 'touchcancel') {
       touch = null;

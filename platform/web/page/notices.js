@@ -4,8 +4,9 @@
 
 // What the page says to the player: in place of the board, why the program
 // cannot run here; over the board's foot, that it has lost the keyboard
-// focus (on a touch screen: that a tap steers again) or that the browser
-// took the graphics away; beside the board, covering none of it, that the
+// focus (on a touch screen: that a tap steers again), that the game waits
+// for the player to start it, with a Start button, or that the browser took
+// the graphics away; beside the board, covering none of it, that the
 // game is over, with its score and a New game button, which takes the
 // focus so that Enter or Space starts one. It keeps track of the board's
 // focus itself; the other two states it is told of.
@@ -28,15 +29,16 @@ function touchFirst() {
 }
 
 // The notice (the element `notice`, if the page has one) for the board's
-// canvas: {focusChanged, contextLost(lost), gameOver(score)}.
+// canvas: {focusChanged, contextLost(lost), gameOver(score), waiting(start)}.
 export function boardNotices(notice, canvas) {
   let focused = document.activeElement === canvas;
   let contextLost = false;
   let over = null;  // the final score once the game is over
+  let start = null;  // the Start button's action while the game waits
   let shown = '';
   function show() {
     if (!notice) return;
-    const which = contextLost ? 'lost' : over !== null ? 'over' : !focused ? 'focus' : '';
+    const which = contextLost ? 'lost' : over !== null ? 'over' : start ? 'ready' : !focused ? 'focus' : '';
     if (which === shown) return;  // as it is: a button under the pointer stays
     shown = which;
     notice.replaceChildren();
@@ -54,6 +56,14 @@ export function boardNotices(notice, canvas) {
       again.addEventListener('click', () => location.reload());
       notice.append(again);
       again.focus({preventScroll: true});
+    } else if (which === 'ready') {
+      notice.append('An arrow key, a swipe or a tap on the board starts the game. ');
+      const go = document.createElement('button');
+      go.type = 'button';
+      go.textContent = 'Start';
+      go.setAttribute(keysToBoard, '');
+      go.addEventListener('click', start);
+      notice.append(go);
     } else if (which === 'focus') {
       notice.textContent = touchFirst() ? 'Tap the board to steer again.'
                                         : 'The board has lost the keyboard focus: click it to steer again.';
@@ -73,6 +83,12 @@ export function boardNotices(notice, canvas) {
     },
     gameOver(score) {
       over = score;
+      show();
+    },
+    // While the game waits for the player: `begin`, what Start does; null
+    // once it has started.
+    waiting(begin) {
+      start = begin;
       show();
     },
   };

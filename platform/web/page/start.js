@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 // The page's start-up, imported by page.js with the attributes of its script
-// element (data-program, data-threads, data-offline, data-arguments). Once the page can
+// element (data-program, data-threads, data-offline, data-ready, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
-// (drawing_buffer.js), the notices (notices.js), the keys and swipes
-// (input.js) and the trace panel (trace_panel.js), then loads the program;
-// once it has started, the site is kept for offline play (updates.js).
+// (drawing_buffer.js), the notices (notices.js), the start when the player
+// is ready (ready.js), the keys and swipes (input.js) and the trace panel
+// (trace_panel.js), then loads the program; once it has started, the site
+// is kept for offline play (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
@@ -15,6 +16,7 @@ import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watch
 import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
+import {readyStart, startsNow} from './ready.js';
 import {tracePanel} from './trace_panel.js';
 import {keepForOffline} from './updates.js';
 
@@ -22,6 +24,7 @@ const script = document.querySelector('script[data-program]');  // page.js's
 const program = script.dataset.program;
 const threads = script.hasAttribute('data-threads');
 const offline = script.hasAttribute('data-offline');
+const waits = script.hasAttribute('data-ready') && !startsNow();
 const programArguments = (script.dataset.arguments || '').split(' ').filter(Boolean);
 const canvas = document.getElementById('canvas');
 const board = document.getElementById('board') || canvas;
@@ -49,8 +52,12 @@ function start() {
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
   const flushOutput = call('_snake_flush_output');
+  const ready = readyStart(canvas, board, waits, (on) => notices.waiting(on ? () => {
+    focusBoard();
+    ready.begin();
+  } : null));
   handleKeys(canvas, notices.focusChanged, flushOutput);
-  handleSwipes(board, canvas);
+  handleSwipes(board, canvas, () => ready.begin());
 
   const panel = tracePanel(document.getElementById('trace'));
   window.Module = {
@@ -76,6 +83,7 @@ function start() {
     postRun: () => {
       buffer.fit();
       flushOutput();
+      ready.runs();
       if (offline) keepForOffline();
     },
     // After each frame the program draws (GLUT's display callback).
