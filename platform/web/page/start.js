@@ -6,14 +6,16 @@
 // element (data-program, data-threads, data-offline, data-ready, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
 // (drawing_buffer.js), the notices (notices.js), the start when the player
-// is ready (ready.js), the keys and swipes (input.js) and the trace panel
-// (trace_panel.js), then loads the program; once it has started, the site
-// is kept for offline play (updates.js).
+// is ready (ready.js), the keys and swipes (input.js), gamepads
+// (gamepad.js) and the trace panel (trace_panel.js), then loads the
+// program; once it has started, the site is kept for offline play
+// (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
-import {handleKeys, handleSwipes} from './input.js';
+import {handleGamepads} from './gamepad.js';
+import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {readyStart, startsNow} from './ready.js';
@@ -58,6 +60,16 @@ function start() {
   } : null));
   handleKeys(canvas, notices.focusChanged, flushOutput);
   handleSwipes(board, canvas, () => ready.begin());
+  // A gamepad's A or Start after the game's end is the New game button's click.
+  let over = false;
+  handleGamepads((arrow) => pressArrow(canvas, arrow), (confirm) => {
+    if (!over) {
+      ready.begin();
+    } else if (confirm) {
+      flushOutput();
+      location.reload();
+    }
+  });
 
   const panel = tracePanel(document.getElementById('trace'));
   window.Module = {
@@ -93,7 +105,10 @@ function start() {
       buffer.check();
     },
     // The game's end, from the program itself (web_platform.cpp).
-    onGameOver: notices.gameOver,
+    onGameOver: (score) => {
+      over = true;
+      notices.gameOver(score);
+    },
   };
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();
