@@ -7,9 +7,11 @@
 // keys' path, one key for each new direction, with hysteresis on its stick,
 // starts a waiting game and, with A, a new one after the end; a swipe
 // steers before the finger lifts, and one from the text below the board on
-// a phone scrolls nothing, and on a waiting page a swipe starts the game
-// with its key and a tap without one (touch emulation is Chromium's: in
-// Firefox those are skipped).
+// a phone scrolls nothing (touch emulation is Chromium's: in Firefox those
+// are skipped); and the sound: none, and no AudioContext, until the player
+// turns it on, then one for each meal and one for the end, the choice
+// remembered, and a storage that throws loses only the remembering (Web
+// Audio observed through an AudioContext that counts its oscillators).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {browserName, open, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
@@ -161,3 +163,89 @@ for (const [name, move, lines] of [['a swipe, its key first', 60, ['goal_directi
     await page.close();
   });
 }
+
+// Counts each AudioContext made and each oscillator started, in window.snakeAudio.
+async function watchAudio(page) {
+  await page.evaluateOnNewDocument(() => {
+    const counts = {contexts: 0, tones: 0};
+    Object.defineProperty(window, 'snakeAudio', {value: counts});
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...args) {
+        super(...args);
+        ++counts.contexts;
+      }
+      createOscillator() {
+        const oscillator = super.createOscillator();
+        const start = oscillator.start.bind(oscillator);
+        oscillator.start = (...args) => {
+          ++counts.tones;
+          return start(...args);
+        };
+        return oscillator;
+      }
+    };
+  });
+}
+
+const audio = (page) => page.evaluate(() => ({...window.snakeAudio,
+                                              pressed: document.getElementById('sound').getAttribute('aria-pressed')}));
+const meals = (page) => page.lines.filter((line) => line.startsWith('num: ')).length - 1;
+
+test('sound only once the player turns it on: then a tone for each meal and one for the end, remembered', async () => {
+  // Off: a whole game, its meals and its end, and no AudioContext.
+  const quiet = await open(site.browser, site.server.url, {viewport, firstFood: [3, 2], before: watchAudio});
+  await traceUntil(quiet, 'SAS ');
+  await playUntilOver(quiet);
+  assert.ok(meals(quiet) >= 1);
+  assert.deepEqual(await audio(quiet), {contexts: 0, tones: 0, pressed: 'false'});
+  await quiet.close();
+
+  // Turned on by the keyboard, Tab to the button and Space, while the game
+  // waits (its first tick eats), and then started.
+  const page = await open(site.browser, site.server.url, {viewport, firstFood: [3, 2], before: watchAudio, waits: true});
+  await traceUntil(page, 'num: ');
+  await until(() => page.evaluate(() => document.activeElement?.id === 'canvas'), 20000, 'the board focused');
+  for (let tab = 0; tab < 4 && await page.evaluate(() => document.activeElement?.id !== 'sound'); ++tab) {
+    await page.keyboard.press('Tab');
+  }
+  assert.deepEqual(await page.evaluate(() => {
+    const button = document.activeElement;
+    return [button.id, button.matches(':focus-visible'), getComputedStyle(button).outlineStyle];
+  }), ['sound', true, 'solid'], 'the button reached by Tab, its focus seen');
+  await page.keyboard.press(' ');
+  assert.deepEqual(await audio(page), {contexts: 1, tones: 0, pressed: 'true'});
+  await page.focus('#canvas');
+  await page.keyboard.press('ArrowUp');
+  await playUntilOver(page);
+  await traceUntil(page, 'GAME OWER!!!');
+  await until(async () => (await audio(page)).tones === meals(page) + 1, 20000,
+              `a tone for each of ${meals(page)} meals and the end: ${JSON.stringify(await audio(page))}`);
+  assert.deepEqual(page.errors, []);
+
+  // Remembered: on after a reload, but no AudioContext before a gesture.
+  await page.reload({waitUntil: 'load'});
+  await until(() => page.evaluate(() => window.snakePrinted.some((line) => line.startsWith('num: '))), 20000,
+              'the program running');
+  assert.deepEqual(await audio(page), {contexts: 0, tones: 0, pressed: 'true'});
+  await page.keyboard.press('Shift');
+  assert.equal((await audio(page)).contexts, 1, 'made on the first key');
+  await page.click('#sound');
+  assert.equal((await audio(page)).pressed, 'false');
+  await page.close();
+});
+
+test('a storage that throws loses only the remembering of the sound', async () => {
+  const page = await open(site.browser, site.server.url, {viewport, before: async (p) => {
+    await watchAudio(p);
+    await p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('blocked', 'SecurityError'); }});
+    });
+  }});
+  await traceUntil(page, 'SAS ');
+  await page.click('#sound');
+  assert.deepEqual(await audio(page), {contexts: 1, tones: 0, pressed: 'true'});
+  assert.ok(traceOf(page).includes('SAS '));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

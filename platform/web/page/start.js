@@ -7,9 +7,9 @@
 // run the program (isolation.js), this readies the drawing buffer
 // (drawing_buffer.js), the notices (notices.js), the start when the player
 // is ready (ready.js), the keys and swipes (input.js), gamepads
-// (gamepad.js) and the trace panel (trace_panel.js), then loads the
-// program; once it has started, the site is kept for offline play
-// (updates.js).
+// (gamepad.js), the trace panel (trace_panel.js) and its sound (sound.js),
+// then loads the program; once it has started, the site is kept for
+// offline play (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
@@ -19,6 +19,7 @@ import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {readyStart, startsNow} from './ready.js';
+import {gameSound} from './sound.js';
 import {tracePanel} from './trace_panel.js';
 import {keepForOffline} from './updates.js';
 
@@ -72,10 +73,15 @@ function start() {
   });
 
   const panel = tracePanel(document.getElementById('trace'));
+  const soundButton = document.getElementById('sound');
+  const sound = soundButton ? gameSound(soundButton) : null;
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: panel.print,
+    print: (line) => {
+      panel.print(line);
+      sound?.line(line);
+    },
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
