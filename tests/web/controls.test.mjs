@@ -6,12 +6,14 @@
 // answered by the test, gamepadconnected fired), steers through the arrow
 // keys' path, one key for each new direction, with hysteresis on its stick,
 // starts a waiting game and, with A, a new one after the end; a swipe
-// steers before the finger lifts, and one from the text below the board on
-// a phone scrolls nothing (touch emulation is Chromium's: in Firefox those
-// are skipped); and the sound: none, and no AudioContext, until the player
-// turns it on, then one for each meal and one for the end, the choice
-// remembered, and a storage that throws loses only the remembering (Web
-// Audio observed through an AudioContext that counts its oscillators).
+// steers before the finger lifts, one from the text below the board on a
+// phone scrolls nothing, two fingers on the trace panel scroll it, and on a
+// waiting page a swipe starts the game with its key and a tap without one
+// (touch emulation is Chromium's: in Firefox those are skipped); and the
+// sound: none, and no AudioContext, until the player turns it on, then one
+// for each meal and one for the end, the choice remembered, and a storage
+// that throws loses only the remembering (Web Audio observed through an
+// AudioContext that counts its oscillators).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {browserName, open, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
@@ -141,6 +143,31 @@ test('on a phone a swipe from the text below the board steers and scrolls nothin
   assert.deepEqual(arrowsOf(page), ['UP']);
   const after = await where();
   assert.deepEqual([after.scroll, after.board], [before.scroll, before.board], 'nothing scrolled');
+  await page.close();
+});
+
+test('on a phone two fingers on the trace panel scroll it and steer nothing', touch, async () => {
+  const page = await open(site.browser, site.server.url,
+                          {viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+  await until(() => page.$eval('#trace', (trace) => trace.scrollHeight > trace.clientHeight + 400), 30000,
+              'a trace longer than its panel');
+  const [x, y] = await page.$eval('#trace', (trace) => {
+    trace.scrollTop = 0;
+    const box = trace.getBoundingClientRect();
+    return [box.left + box.width / 2, Math.min(box.bottom, innerHeight) - 20];
+  });
+  const scrolls = () => page.evaluate(() => [document.getElementById('trace').scrollTop, scrollY]);
+  assert.deepEqual(await scrolls(), [0, 0]);
+  const fingers = (dy) => [{x: x - 40, y: y + dy, id: 1}, {x: x + 40, y: y + dy, id: 2}];
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(0)});
+  for (let step = 1; step <= 10; ++step) {
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(-15 * step)});
+  }
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await until(async () => (await scrolls())[0] > 0, 20000, 'the trace panel scrolled');
+  assert.equal((await scrolls())[1], 0, 'the page stays');
+  assert.deepEqual(arrowsOf(page), []);
   await page.close();
 });
 
