@@ -7,7 +7,8 @@
 // player starts the game; an arrow key that starts it reaches the program
 // as its first key, before the first tick, and the program's own rules
 // decide what it does (down, the reverse of the start's up, is refused);
-// Enter on the board and the Start button start it without a key; and
+// Enter on the board and the Start button start it without a key; a key
+// pressed while the program still loads reaches it once it runs; and
 // ?start=now starts it at once.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -63,6 +64,30 @@ for (const [name, how, keyLines, head] of starts) {
     await page.close();
   });
 }
+
+test('an arrow key pressed while the program still loads starts the game with that key once it runs', async () => {
+  // The program's WebAssembly held back until the key has been pressed.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const page = await open(site.browser, site.server.url, {viewport, waits: true, before: async (p) => {
+    await p.setRequestInterception(true);
+    p.on('request', async (request) => {
+      if (new URL(request.url()).pathname.endsWith('.wasm')) await held;
+      await request.continue();
+    });
+  }});
+  await until(() => page.evaluate(() => document.activeElement?.id === 'canvas' &&
+                                         document.querySelector('#notice button') !== null), 20000, 'a waiting board');
+  await page.keyboard.press('ArrowRight');
+  assert.deepEqual([page.lines, await page.evaluate(() => window.Module.calledRun ?? false)], [[], false],
+                   'the program not yet run');
+  release();
+  const {trace, at} = await traceUntil(page, 'SAS ');
+  assert.deepEqual(trace.slice(0, at).split('\n').slice(1, 4),
+                   ['goal_direction: 0', 'GLUT_KEY_RIGHT 102', 'snaik: x=2, y=2']);
+  assert.deepEqual(replay(trace.slice(0, at + 6)).head, [2, 3]);
+  await page.close();
+});
 
 test('?start=now starts the game at once, with no notice', async () => {
   const page = await open(site.browser, site.server.url, {viewport});
