@@ -33,8 +33,10 @@ void set_window_class(const char* name);
 void end_with_window(const char* program);
 
 // Readies the calling thread for the tick's sleeps, so that each wakes as
-// close to its deadline as the platform allows. Called by the tick thread
-// first, before its first sleep.
+// close to its deadline as the platform allows; a platform may also hold
+// the thread here until the player is ready (the browser's page does, with
+// the board drawn at the start). Called by the tick thread first, before
+// its first sleep.
 void prepare_tick_thread();
 
 // Tells the platform that the game is over, with the final score, for a

@@ -201,6 +201,9 @@ async function idleRun(ratio) {
 // A cold and a warm load of the game's page on the local server, and a
 // cold load of the demo's, each cold load in a new browser (a new profile,
 // its GPU process starting as it does on a first visit).
+// The game's page, started as it loads, not waiting for a player.
+const gamePath = '?start=now';
+
 async function loadRun(engine) {
   const server = await serve({log: true});
   try {
@@ -242,7 +245,7 @@ async function loadRun(engine) {
         requestAnimationFrame(look);
       }, x, y);
       await page.goto(server.url + path, {waitUntil: 'load'});
-      const game = path === '';
+      const game = path === gamePath;
       await until(() => page.evaluate((ticks) => window.loadTimes.frame !== undefined &&
                                                  (!ticks || window.loadTimes.tick !== undefined), game),
                   20000, 'the first frame');
@@ -260,7 +263,7 @@ async function loadRun(engine) {
       const browser = await launch({engine});
       try {
         const cold = await measure(browser, path, at);
-        const warm = path === '' ? await measure(browser, path, at) : null;
+        const warm = path === gamePath ? await measure(browser, path, at) : null;
         return {cold, warm, version: await browser.version()};
       } finally {
         await browser.close();
@@ -268,7 +271,7 @@ async function loadRun(engine) {
     };
     // The head's start cell (2, 2) and the triangle's lower left, in GL's
     // coordinates (from the bottom left), as fractions of the buffer.
-    const game = await fresh('', [120 / 800, 120 / 800]);
+    const game = await fresh(gamePath, [120 / 800, 120 / 800]);
     const demo = await fresh('hello_polygon.html', [210 / 400, 160 / 300]);
     console.log(`=== loads: ${engine} (${game.version})`);
     const line = (name, load) => console.log(

@@ -2,21 +2,49 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The browser tab's answers to platform.h. Only the game's end needs doing:
-// the page is told, and says so over the board with the score. A page's
-// standard streams are the program's own (output.cpp buffers standard
-// output for the page before main()), a tab has no window class (the page's
-// title and icon stand for the window), and a worker's sleeps have no timer
-// slack to set.
+// The browser tab's answers to platform.h. The game's end is told to the
+// page, which says so beside the board with the score. The tick thread
+// waits, before its first sleep, until the page starts the game
+// (snake_start): the program runs meanwhile, its first food line written
+// and its board drawn with the snake at the start, but nothing ticks until
+// the player is ready (ready.js). A page's standard streams are the
+// program's own (output.cpp buffers standard output for the page before
+// main()), a tab has no window class (the page's title and icon stand for
+// the window), and a worker's sleeps have no timer slack to set.
 #include <emscripten/em_asm.h>
+#include <emscripten/emscripten.h>
+
+#include <condition_variable>
+#include <mutex>
 
 #include "platform.h"
+
+namespace {
+
+std::mutex start_mutex;
+std::condition_variable start_signal;
+bool started = false;
+
+}  // namespace
+
+// Called by the page once, on its own thread, when the player starts the
+// game (or at once, on a page that does not wait).
+extern "C" EMSCRIPTEN_KEEPALIVE void snake_start() {
+  {
+    const std::lock_guard<std::mutex> lock(start_mutex);
+    started = true;
+  }
+  start_signal.notify_all();
+}
 
 void hold_standard_streams() {}
 
 void set_window_class(const char* /*name*/) {}
 
-void prepare_tick_thread() {}
+void prepare_tick_thread() {
+  std::unique_lock<std::mutex> lock(start_mutex);
+  start_signal.wait(lock, [] { return started; });
+}
 
 void end_with_window(const char* /*program*/) {}
 

@@ -14,7 +14,7 @@ import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {browserName, launch, open, readFrame, replay, serve, siteDir, traceOf, traceUntil, until, visible}
+import {browserName, launch, open, readFrame, replay, serve, siteDir, startNow, traceOf, traceUntil, until, visible}
   from './browser.mjs';
 
 let browser;
@@ -143,7 +143,7 @@ test('after one visit the game loads and plays with the device offline, on a hos
   await server.stop();
   page.lines.length = 0;
   // A new load (Chromium's protocol reload would go round the worker).
-  await page.goto(server.url, {waitUntil: 'load'});
+  await page.goto(startNow(server.url), {waitUntil: 'load'});
   await plays(page);
   assert.deepEqual(await page.evaluate(() => [self.crossOriginIsolated, navigator.onLine]), [true, false]);
   assert.equal(await page.evaluate(() => fetch('not-kept.txt').then(() => 'reached', () => 'offline')), 'offline',
@@ -196,7 +196,7 @@ test('offline with nothing kept, the page says so in plain words and advises no 
   });
   const online = await goOffline(page, server);
   await server.stop();
-  await page.goto(server.url, {waitUntil: 'load'});
+  await page.goto(startNow(server.url), {waitUntil: 'load'});
   const said = await page.evaluate(() => document.body.textContent);
   assert.match(said, /network cannot be reached/);
   assert.doesNotMatch(said, /reload/i);

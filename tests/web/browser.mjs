@@ -196,7 +196,9 @@ export async function launch({engine = browserName, profile: given} = {}) {
 // loop, so the word to go on is a flag in memory shared with the page.)
 // before: an async function given the page before it loads (to watch it,
 // or to change what its scripts find with evaluateOnNewDocument).
-export async function open(browser, url, {viewport, firstFood, holdTicks = false, before} = {}) {
+// waits: the game's page waits for the player to start it, as it does for a
+// player; without it the address asks for a start at once (startNow).
+export async function open(browser, url, {viewport, firstFood, holdTicks = false, before, waits = false} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   if (firstFood || holdTicks) {
@@ -250,7 +252,7 @@ export async function open(browser, url, {viewport, firstFood, holdTicks = false
   });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   if (before) await before(page);
-  await page.goto(url, {waitUntil: 'load'});
+  await page.goto(waits ? url : startNow(url), {waitUntil: 'load'});
   return page;
 }
 
@@ -258,6 +260,14 @@ export async function open(browser, url, {viewport, firstFood, holdTicks = false
 // run from now on.
 export async function releaseTicks(page) {
   await page.evaluate(() => Atomics.store(window.snakeTicksHeld, 0, 1));
+}
+
+// `url` with ?start=now: the game starts as the page has loaded it, without
+// waiting for the player (a page that does not wait ignores it).
+export function startNow(url) {
+  const address = new URL(url);
+  address.searchParams.set('start', 'now');
+  return address.href;
 }
 
 // For a test file: the site served (with `options` as serve() takes them)

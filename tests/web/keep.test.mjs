@@ -15,7 +15,7 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {browserName, launch, open, replay, serve, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {browserName, launch, open, replay, serve, startNow, traceOf, traceUntil, until, visible} from './browser.mjs';
 import {playUntilOver} from './square.mjs';
 
 const chromium = browserName === 'chromium';
@@ -182,7 +182,7 @@ test('the best game survives a reload, a browser restart and the network going o
 
     const seen = [];
     page.lines.length = 0;  // this load's own
-    await page.goto(server.url, {waitUntil: 'load'});
+    await page.goto(startNow(server.url), {waitUntil: 'load'});
     await traceUntil(page, 'SAS ');
     seen.push(['after a reload', await best(page)]);
     await page.close();
@@ -194,7 +194,7 @@ test('the best game survives a reload, a browser restart and the network going o
     await again.setOfflineMode(true);
     await server.stop();
     again.lines.length = 0;
-    await again.goto(server.url, {waitUntil: 'load'});
+    await again.goto(startNow(server.url), {waitUntil: 'load'});
     await traceUntil(again, 'SAS ');
     seen.push(['offline', await best(again)]);
     assert.deepEqual(again.errors, []);
@@ -234,7 +234,7 @@ test('with the storage blocked or full the game plays and ends as before, and on
       assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game', storage);
       assert.equal((await best(page)).score, score, `${storage}: kept while the page is open`);
       page.lines.length = 0;
-      await page.goto(server.url, {waitUntil: 'load'});
+      await page.goto(startNow(server.url), {waitUntil: 'load'});
       await traceUntil(page, 'SAS ');
       assert.equal(await page.$eval('#best', (element) => element.hidden), true, `${storage}: not kept`);
       assert.deepEqual(page.errors, [], storage);

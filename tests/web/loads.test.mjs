@@ -12,6 +12,9 @@ import {open, servedSite, traceUntil} from './browser.mjs';
 
 const site = servedSite({log: true});
 
+// A response's path without its query (the page's ?start=now).
+const pathOf = (response) => response.path.replace(/\?.*/, '');
+
 // Loads the game in a new tab until its first tick; the responses it took.
 async function load() {
   const from = site.server.requests.length;
@@ -27,10 +30,10 @@ test('a second load moves at most a tenth of the first one\'s bytes', async (t) 
   const warm = await load();
   t.diagnostic(`cold load ${sum(cold)} bytes in ${cold.length} responses, warm load ${sum(warm)} in ${warm.length}`);
   for (const name of ['/', '/page.js', '/snake_game.js', '/snake_game.wasm']) {
-    const first = cold.find((r) => r.path === name);
+    const first = cold.find((r) => pathOf(r) === name);
     assert.equal(first?.status, 200, name);
     assert.notEqual(first.encoding, 'identity', `${name} compressed`);
-    assert.ok(warm.filter((r) => r.path === name).every((r) => r.status === 304), `${name} again: 304`);
+    assert.ok(warm.filter((r) => pathOf(r) === name).every((r) => r.status === 304), `${name} again: 304`);
   }
   assert.ok(sum(warm) <= sum(cold) / 10, `${sum(warm)} bytes again against ${sum(cold)}`);
 });

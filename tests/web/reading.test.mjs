@@ -31,8 +31,15 @@ async function violations(page) {
   return found;
 }
 
-test('axe-core finds no violation on the game\'s page as it runs, without the focus and at game over', async () => {
-  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2]});
+test('axe-core finds no violation on the game\'s page as it waits, runs, without the focus and at game over',
+     async () => {
+  const page = await open(site.browser, site.server.url,
+                          {viewport: {width: 1400, height: 820}, firstFood: [3, 2], waits: true});
+  await until(() => visible(page, '#notice button').catch(() => false), 20000, 'the Start button');
+  assert.deepEqual(await violations(page), [], 'while the game waits');
+  await page.click('#sound');
+  assert.deepEqual(await violations(page), [], 'with the sound on');
+  await page.click('#notice button');
   await traceUntil(page, 'SAS ');
   assert.deepEqual(await violations(page), [], 'while the game runs');
 
@@ -146,16 +153,40 @@ for (const [width, height] of windows) {
         return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
       };
       return {board: box(document.getElementById('canvas')), paragraph: box(document.querySelector('#side p')),
+              sound: box(document.getElementById('sound')),
               side: box(document.getElementById('side')), scroll: [document.documentElement.scrollWidth, innerWidth]};
     });
     const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
     assert.ok(inView(seen.board), `the board at ${JSON.stringify(seen.board)}`);
     assert.ok(inView(seen.paragraph), `the first paragraph at ${JSON.stringify(seen.paragraph)}`);
+    assert.ok(inView(seen.sound), `the Sound button at ${JSON.stringify(seen.sound)}`);
     assert.equal(seen.scroll[0], seen.scroll[1], 'nothing wider than the window');
     assert.ok(width - Math.max(seen.board.right, seen.side.right) <= 16, `an empty column: ${JSON.stringify(seen)}`);
     assert.ok(seen.board.right - seen.board.left >= Math.min(width, height) / 2, 'a board of a good size');
     await page.close();
   });
+}
+
+for (const [width, height] of windows) {
+  test(`at ${width} x ${height} a waiting game's Start button is in view, and reached by Tab with a visible focus`,
+       async () => {
+         const page = await open(site.browser, site.server.url, {viewport: {width, height}, waits: true});
+         await until(() => page.evaluate(() => document.activeElement?.id === 'canvas' &&
+                                                document.querySelector('#notice button') !== null),
+                     20000, 'the board focused and the Start button');
+         assert.equal(await visible(page, '#notice button'), true, 'the Start button seen');
+         const box = await page.$eval('#notice button', (button) => {
+           const r = button.getBoundingClientRect();
+           return [r.left, r.top, r.right, r.bottom];
+         });
+         assert.ok(box[0] >= 0 && box[1] >= 0 && box[2] <= width && box[3] <= height, `the Start button at ${box}`);
+         await page.keyboard.press('Tab');
+         assert.deepEqual(await page.evaluate(() => {
+           const focused = document.activeElement;
+           return [focused.textContent, focused.matches(':focus-visible'), getComputedStyle(focused).outlineStyle];
+         }), ['Start', true, 'solid']);
+         await page.close();
+       });
 }
 
 // The trace panel's scroll: at its end, taller than its box, its height.

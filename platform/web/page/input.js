@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Input: the keys the program gets, and a swipe on the board as the arrow key
+// Input: the keys the program gets, and a swipe on the page as the arrow key
 // of its direction. As freeglut under X does, GLUT gets the special keys only
 // while the board has the keyboard focus (or an element marked keysToBoard,
 // the New game button, which takes it when the game is over), and never
@@ -45,42 +45,71 @@ export function handleKeys(canvas, focusChanged, flushOutput) {
   });
 }
 
-// A swipe on `board` is the arrow key of its direction, pressed through the
-// same path as the key itself; a tap only gives `canvas` the focus.
-export function handleSwipes(board, canvas) {
-  function pressArrow(name) {
-    canvas.focus({preventScroll: true, focusVisible: false});
-    for (const type of ['keydown', 'keyup']) {
-      const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
-      Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
-      canvas.dispatchEvent(event);
-    }
+// The arrow key `name` pressed on `canvas` through the same path as the key
+// itself, the board given the focus first: a swipe's, a gamepad's.
+export function pressArrow(canvas, name) {
+  canvas.focus({preventScroll: true, focusVisible: false});
+  for (const type of ['keydown', 'keyup']) {
+    const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
+    Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
+    canvas.dispatchEvent(event);
   }
-  let touch = null;
-  function boardTouch(event) {
-    return board.contains(event.target) && !event.target.closest('button');
-  }
+}
+
+// A swipe anywhere on the page but on a control is the arrow key of its
+// direction. It counts as soon as the finger has gone swipeMinimum from
+// where it touched down, or from where the last one was counted: one key
+// for each new direction, none for a finger that goes on the same way. A
+// touch on the board that ends without a swipe is a tap: it gives `canvas`
+// the focus, and `tapped` is called. No finger alone scrolls the page
+// (touch-action in the page's style, and its moves are the page's own), so
+// the board stays in view; a second finger ends the swipe and is left to
+// the browser, which pans and zooms with two, and so scrolls the trace.
+export function handleSwipes(board, canvas, tapped = () => {}) {
+  let touch = null;  // {id, x, y, onBoard, way, swiped}
+  const control = (target) => target.closest('button, a, input, select, textarea, label, summary');
   function onTouch(event) {
-    if (!boardTouch(event)) return;
-    // Ours alone: no scrolling or zooming from the board, and no mouse
-    // events made up from the touch.
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    const point = event.changedTouches[0];
-    if (event.type === 'touchstart') {
-      touch = {id: point.identifier, x: point.clientX, y: point.clientY};
-    } else if (event.type === 'touchend' && touch && point.identifier === touch.id) {
-      const dx = point.clientX - touch.x;
-      const dy = point.clientY - touch.y;
+    const onBoard = board.contains(event.target) && !event.target.closest('button');
+    if (onBoard) {
+      // Ours alone: no scrolling or zooming from the board, and no mouse
+      // events made up from the touch.
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+    if (event.touches.length > 1) {
       touch = null;
-      if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeMinimum) {
-        canvas.focus({preventScroll: true, focusVisible: false});
-      } else if (Math.abs(dx) > Math.abs(dy)) {
-        pressArrow(dx > 0 ? 'ArrowRight' : 'ArrowLeft');
-      } else {
-        pressArrow(dy > 0 ? 'ArrowDown' : 'ArrowUp');
+      return;
+    }
+    if (event.type === 'touchstart') {
+      const point = event.changedTouches[0];
+      touch = control(event.target) ? null
+                                    : {id: point.identifier, x: point.clientX, y: point.clientY, onBoard, way: null,
+                                       swiped: false};
+      return;
+    }
+    const point = touch && Array.from(event.changedTouches).find((each) => each.identifier === touch.id);
+    if (!point) return;
+    if (event.type === 'touchcancel') {
+      touch = null;
+      return;
+    }
+    if (event.type === 'touchmove' && !onBoard) event.preventDefault();
+    const dx = point.clientX - touch.x;
+    const dy = point.clientY - touch.y;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) >= swipeMinimum) {
+      const way = Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? 'ArrowRight' : 'ArrowLeft')
+                                              : (dy > 0 ? 'ArrowDown' : 'ArrowUp');
+      [touch.x, touch.y, touch.swiped] = [point.clientX, point.clientY, true];
+      if (way !== touch.way) {
+        touch.way = way;
+        pressArrow(canvas, way);
       }
-    } else if (event.type === 'touchcancel') {
+    }
+    if (event.type === 'touchend') {
+      if (!touch.swiped && touch.onBoard) {
+        canvas.focus({preventScroll: true, focusVisible: false});
+        tapped();
+      }
       touch = null;
     }
   }

@@ -4,12 +4,12 @@
 
 // What the page says to the player: in place of the board, why the program
 // cannot run here; over the board's foot, that it has lost the keyboard
-// focus (on a touch screen: that a tap steers again) or that the browser
-// took the graphics away; beside the board, covering none of it, that the
-// game is over, in one message: its score, the best score and a New game
-// button, which takes the focus so that Enter or Space starts one. It
-// keeps track of the board's focus itself; the other two states it is told
-// of.
+// focus (on a touch screen: that a tap steers again), that the game waits
+// for the player to start it, with a Start button, or that the browser took
+// the graphics away; beside the board, covering none of it, that the game
+// is over, in one message: its score, the best score and a New game button,
+// which takes the focus so that Enter or Space starts one. It keeps track
+// of the board's focus itself; the other states it is told of.
 
 // The attribute of an element from which the keys still go to the game
 // (input.js): the New game button, so that the keys are still traced after
@@ -29,16 +29,17 @@ function touchFirst() {
 }
 
 // The notice (the element `notice`, if the page has one) for the board's
-// canvas: {focusChanged, contextLost(lost), gameOver(score, best)}.
+// canvas: {focusChanged, contextLost(lost), gameOver(score, best), waiting(start)}.
 export function boardNotices(notice, canvas) {
   let focused = document.activeElement === canvas;
   let contextLost = false;
   let over = null;  // the final score once the game is over
   let best = null;  // and the best score then, if one is known
+  let start = null;  // the Start button's action while the game waits
   let shown = '';
   function show() {
     if (!notice) return;
-    const which = contextLost ? 'lost' : over !== null ? 'over' : !focused ? 'focus' : '';
+    const which = contextLost ? 'lost' : over !== null ? 'over' : start ? 'ready' : !focused ? 'focus' : '';
     if (which === shown) return;  // as it is: a button under the pointer stays
     shown = which;
     notice.replaceChildren();
@@ -61,6 +62,14 @@ export function boardNotices(notice, canvas) {
       again.addEventListener('click', () => location.reload());
       notice.append(again);
       again.focus({preventScroll: true});
+    } else if (which === 'ready') {
+      notice.append('An arrow key, a swipe or a tap on the board starts the game. ');
+      const go = document.createElement('button');
+      go.type = 'button';
+      go.textContent = 'Start';
+      go.setAttribute(keysToBoard, '');
+      go.addEventListener('click', start);
+      notice.append(go);
     } else if (which === 'focus') {
       notice.textContent = touchFirst() ? 'Tap the board to steer again.'
                                         : 'The board has lost the keyboard focus: click it to steer again.';
@@ -81,6 +90,12 @@ export function boardNotices(notice, canvas) {
     gameOver(score, bestScore = null) {
       over = score;
       best = bestScore;
+      show();
+    },
+    // While the game waits for the player: `begin`, what Start does; null
+    // once it has started.
+    waiting(begin) {
+      start = begin;
       show();
     },
   };

@@ -7,7 +7,8 @@
 // data-program names the program (PROGRAM.js and PROGRAM.wasm beside the
 // page); data-threads says that it starts threads, which need a
 // cross-origin isolated page; data-offline that the site has its service
-// worker (sw.js) to keep it for offline play; data-arguments, if given,
+// worker (sw.js) to keep it for offline play; data-ready that the game
+// waits for the player to start it (ready.js); data-arguments, if given,
 // holds the program's arguments, split at spaces. This classic script only starts the page's
 // modules (start.js and what it imports), or, on a page opened from a file,
 // where a browser loads neither those nor the program, says so in place of

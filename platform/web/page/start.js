@@ -3,20 +3,25 @@
 // SPDX-License-Identifier: MIT
 
 // The page's start-up, imported by page.js with the attributes of its script
-// element (data-program, data-threads, data-offline, data-arguments). Once the page can
+// element (data-program, data-threads, data-offline, data-ready, data-arguments). Once the page can
 // run the program (isolation.js), this readies the drawing buffer
-// (drawing_buffer.js), the notices (notices.js), the keys and swipes
-// (input.js), the trace panel (trace_panel.js) and what is kept of the game
-// (keep.js: its trace, to save, and the best game), then loads the program;
-// once it has started, the site is kept for offline play (updates.js).
+// (drawing_buffer.js), the notices (notices.js), the start when the player
+// is ready (ready.js), the keys and swipes (input.js), gamepads
+// (gamepad.js), the trace panel (trace_panel.js), its sound (sound.js) and
+// what is kept of the game (keep.js: its trace, to save, and the best
+// game), then loads the program; once it has started, the site is kept for
+// offline play (updates.js).
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
-import {handleKeys, handleSwipes} from './input.js';
+import {handleGamepads} from './gamepad.js';
+import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
 import {keepControls, traceKeeper} from './keep.js';
 import {boardNotices, sayInPlace} from './notices.js';
+import {readyStart, startsNow} from './ready.js';
+import {gameSound} from './sound.js';
 import {tracePanel} from './trace_panel.js';
 import {keepForOffline} from './updates.js';
 
@@ -24,6 +29,7 @@ const script = document.querySelector('script[data-program]');  // page.js's
 const program = script.dataset.program;
 const threads = script.hasAttribute('data-threads');
 const offline = script.hasAttribute('data-offline');
+const waits = script.hasAttribute('data-ready') && !startsNow();
 const programArguments = (script.dataset.arguments || '').split(' ').filter(Boolean);
 const canvas = document.getElementById('canvas');
 const board = document.getElementById('board') || canvas;
@@ -51,18 +57,35 @@ function start() {
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
   const flushOutput = call('_snake_flush_output');
+  const ready = readyStart(canvas, board, waits, (on) => notices.waiting(on ? () => {
+    focusBoard();
+    ready.begin();
+  } : null));
   handleKeys(canvas, notices.focusChanged, flushOutput);
-  handleSwipes(board, canvas);
+  handleSwipes(board, canvas, () => ready.begin());
+  // A gamepad's A or Start after the game's end is the New game button's click.
+  let over = false;
+  handleGamepads((arrow) => pressArrow(canvas, arrow), (confirm) => {
+    if (!over) {
+      ready.begin();
+    } else if (confirm) {
+      flushOutput();
+      location.reload();
+    }
+  });
 
   const panel = tracePanel(document.getElementById('trace'));
   const trace = traceKeeper();
   const keep = keepControls(document.getElementById('keep'), trace, {flushOutput, focusBoard});
+  const soundButton = document.getElementById('sound');
+  const sound = soundButton ? gameSound(soundButton) : null;
   window.Module = {
     canvas,
     arguments: programArguments,
     print: (line) => {
       trace.line(line);
       panel.print(line);
+      sound?.line(line);
     },
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
@@ -83,6 +106,7 @@ function start() {
     postRun: () => {
       buffer.fit();
       flushOutput();
+      ready.runs();
       if (offline) keepForOffline();
     },
     // After each frame the program draws (GLUT's display callback).
@@ -92,7 +116,10 @@ function start() {
       buffer.check();
     },
     // The game's end, from the program itself (web_platform.cpp).
-    onGameOver: (score) => notices.gameOver(score, keep.gameOver(score)),
+    onGameOver: (score) => {
+      over = true;
+      notices.gameOver(score, keep.gameOver(score));
+    },
   };
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();
