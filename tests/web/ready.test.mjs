@@ -12,7 +12,7 @@
 // ?start=now starts it at once.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readCanvas, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
+import {browserName, open, readCanvas, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
 
 const site = servedSite();
 const viewport = {width: 1400, height: 820};
@@ -65,7 +65,13 @@ for (const [name, how, keyLines, head] of starts) {
   });
 }
 
-test('an arrow key pressed while the program still loads starts the game with that key once it runs', async () => {
+// Firefox's requests go past the interception that holds the program's
+// WebAssembly back (the program had run before the key in every try), so
+// the program's load is held in Chromium alone.
+const holdsRequests = {skip: browserName !== 'chromium' && 'Firefox lets the WebAssembly past the interception'};
+
+test('an arrow key pressed while the program still loads starts the game with that key once it runs', holdsRequests,
+     async () => {
   // The program's WebAssembly held back until the key has been pressed.
   let release;
   const held = new Promise((resolve) => { release = resolve; });
