@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,9 +203,12 @@ void tick_period_overshoot(benchmark::State& state) {
   state.counters["late_over_sleeper_us"] = over_median;
   state.counters["late_over_sleeper_max_us"] = percentile(late_over_bare, 1.0);
   if (timings_judged() && over_median > bound_us) {
-    fail_verdict(state, "tick_period_overshoot: the tick's median lateness is over the sleeper's by " +
-                            std::to_string(over_median) + " us in the median round, more than " +
-                            std::to_string(bound_us) + " us");
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "tick_period_overshoot: the tick's median lateness is %.1f us over the sleeper's in the median "
+                  "of %d rounds, more than %.0f us",
+                  over_median, rounds, bound_us);
+    fail_verdict(state, why);
   }
 }
 
