@@ -4,6 +4,9 @@
 
 #include "verdict.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 std::vector<std::string>& verdicts() {
@@ -16,6 +19,25 @@ std::vector<std::string>& verdicts() {
 void fail_verdict(benchmark::State& state, const std::string& why) {
   verdicts().push_back(why);
   state.SkipWithError(why.c_str());
+}
+
+void abandon_run(const std::string& why) {
+  std::fprintf(stderr, "goal missed: %s\n", why.c_str());
+  std::_Exit(1);
+}
+
+bool timings_judged() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
 }
 
 const std::vector<std::string>& failed_verdicts() { return verdicts(); }

@@ -19,15 +19,15 @@
 //   Chromium and in Firefox, against a cold load of the demo's page; and the
 //   sizes of the game's files.
 // Each tick run is judged against its own bare worker, which sleeps beside
-// it: the status is 1 if the tick's median lateness (of its wake-up) is more
-// than twice the bare worker's, or its median work between two sleeps more
-// than 1 ms. With --all a cold load of
-// more than 150 KB or a warm one of more than a tenth of that fails too, so
-// does a task of the page's thread over 200 ms before the first tick, or a
-// cold first frame later than 1.5 times the demo's plus 150 ms, and
-// so does an idle page that costs more than 15 points of a core over the
-// still canvas.
-//   node bench/web/run.mjs [SAMPLES] [--all | --idle | --loads]   (150 periods of each kind by default)
+// it, in five rounds: the status is 1 if in most rounds the tick's median
+// lateness (of its wake-up) is more than twice the bare worker's and more
+// than 1 ms over it, or its median work between two sleeps more than 1 ms.
+// With --all a cold load of more than 150 KB or a warm one of more than a
+// tenth of that fails too, so does a task of the page's thread over 200 ms
+// before the first tick, or a cold first frame later than 1.5 times the
+// demo's plus 150 ms, and so does an idle page that costs more than 15
+// points of a core over the still canvas.
+//   node bench/web/run.mjs [SAMPLES] [--all | --idle | --loads]   (150 sleeps of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
 // SNAKE_WEB_SITE: the game's built pages.
 import {execFileSync} from 'node:child_process';
@@ -39,6 +39,7 @@ import {playUntilOver} from '../../tests/web/square.mjs';
 const all = process.argv.includes('--all');
 const samples = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 150);
 const workBoundUs = 1000;  // the tick's median work between two sleeps
+const lateBoundUs = 1000;  // how far over the bare worker's the tick's median lateness may come, past twice it
 const idleBoundPoints = 15;  // an unchanged board's cost over a still canvas's, in % of a core
 const idleSeconds = 10;
 const coldBoundBytes = 150 * 1024;
@@ -74,28 +75,33 @@ async function tickRun(engine, ratio) {
     for (const line of figures) console.log(line.slice('bench: '.length));
     console.log(`display_rate=${(display.count / ((display.to - display.from) / 1000)).toFixed(1)} per second`);
 
-    // The verdict, against this run's own baseline: the tick as punctual as
-    // a worker that only sleeps (within twice its median lateness), and its
-    // work between two sleeps well under a millisecond, so that no trace
-    // line waits on the page's thread.
-    const figure = (worker, name) => {
-      const line = figures.find((l) => l.startsWith(`bench: ${worker} `));
-      const found = line && new RegExp(`\\b${name}=([0-9.]+)`).exec(line);
-      if (!found) throw new Error(`no ${name} for ${worker} in:\n${figures.join('\n')}`);
+    // The verdict, against this run's own baseline, round by round. The
+    // tick misses in a round when it is not as punctual as a worker that
+    // only sleeps: its median lateness more than twice the bare worker's and
+    // more than lateBoundUs over it, or its median work between two sleeps
+    // over workBoundUs (a trace line that waits on the page's thread costs
+    // several). The run fails when the tick misses in most rounds: on a busy
+    // machine one round's lateness moves by as much as the margin, and a
+    // fault costs every round.
+    const figure = (line, name) => {
+      const found = new RegExp(`\\b${name}=([0-9.]+)`).exec(line);
+      if (!found) throw new Error(`no ${name} in ${line}`);
       return Number(found[1]);
     };
-    const bare = figure('bare_worker', 'late_median_us');
-    const late = figure('tick_worker', 'late_median_us');
-    const work = figure('tick_worker', 'work_median_us');
-    const before = failures.length;
-    if (late > 2 * bare) {
-      failures.push(`${label}: the tick's median lateness ${late} us is over twice the bare worker's ${bare} us`);
-    }
-    if (work > workBoundUs) {
-      failures.push(`${label}: the tick's median work between sleeps ${work} us is over ${workBoundUs} us`);
-    }
-    if (failures.length === before) {
-      console.log(`verdict: passed (lateness ${late} us against ${bare} us bare, work ${work} us)`);
+    const rounds = figures.filter((line) => line.startsWith('bench: round=')).map((line) => {
+      const late = figure(line, 'tick_late_median_us');
+      const bare = figure(line, 'bare_late_median_us');
+      const work = figure(line, 'tick_work_median_us');
+      return {late, bare, work, missed: (late > 2 * bare && late - bare > lateBoundUs) || work > workBoundUs};
+    });
+    if (rounds.length === 0) throw new Error(`no rounds in:\n${figures.join('\n')}`);
+    const missed = rounds.filter((round) => round.missed);
+    const each = rounds.map(({late, bare, work}) => `${late}/${bare}/${work}`).join(' ');
+    if (missed.length > rounds.length / 2) {
+      failures.push(`${label}: the tick missed in ${missed.length} of ${rounds.length} rounds ` +
+                    `(its median lateness / the bare worker's / its median work between sleeps, in us: ${each})`);
+    } else {
+      console.log(`verdict: passed (the tick missed in ${missed.length} of ${rounds.length} rounds: ${each})`);
     }
   } finally {
     await browser.close();

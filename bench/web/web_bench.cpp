@@ -4,10 +4,11 @@
 
 // The browser build's timing, in headless Chromium (bench/web/run.mjs):
 // how late the game's ticks come on their worker, against a bare worker
-// that only sleeps at the same time, and how often the frame is drawn
-// while they run.
-//   web_bench [SAMPLES]
-// Writes its figures as "bench: " lines, then "bench: done".
+// that only sleeps at the same time, in five rounds, and how often the frame
+// is drawn while they run.
+//   web_bench [SAMPLES]   (sleeps of each kind over the rounds; 150 by default)
+// Writes its figures as "bench: " lines, each round's first, then
+// "bench: done".
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 constexpr int delay_ns = 20'000'000;  // 20 ms: many periods in a few seconds
-int samples = 150;
+constexpr int default_sleeps = 150;   // of each kind, over all rounds
 
 std::atomic<long> frames{0};
 std::atomic<long long> drawing_ns{0};  // the page's thread inside displayMe
@@ -86,12 +87,27 @@ struct period_log {
   }
 };
 
-// Overshoot of each period (median, 90th percentile, longest), each sleep's
-// lateness and the work between sleeps (medians).
-void report(const char* what, const period_log& log) {
-  std::vector<double> over = log.overshoots();
-  std::vector<double> late = log.lateness();
-  std::vector<double> work = log.work();
+// One round's sleeps: the bare worker's and the tick's.
+struct round_logs {
+  period_log bare;
+  period_log ticks;
+};
+constexpr int round_count = 5;
+std::vector<round_logs> rounds(round_count);
+int round_sleeps = default_sleeps / round_count;  // of each kind, in each round
+period_log* tick_log = nullptr;                   // the round's, while its tick thread runs
+
+// Over every round's periods of one kind: the overshoot of each (median,
+// 90th percentile, longest), each sleep's lateness and the work between
+// sleeps (medians).
+void report(const char* what, period_log round_logs::*kind) {
+  std::vector<double> over, late, work;
+  for (const round_logs& round : rounds) {
+    const period_log& log = round.*kind;
+    for (double v : log.overshoots()) over.push_back(v);
+    for (double v : log.lateness()) late.push_back(v);
+    for (double v : log.work()) work.push_back(v);
+  }
   if (over.empty()) {
     std::printf("bench: %s no periods\n", what);
     return;
@@ -101,13 +117,11 @@ void report(const char* what, const period_log& log) {
               percentile(late, 0.5), percentile(work, 0.5));
 }
 
-period_log bare;
-period_log ticks;
-
-// The game's own tick loop notes each sleep here; it stops after `samples`.
+// The game's own tick loop notes each sleep in its round's log; at the
+// round's last sleep it ends its own loop, as a collision would.
 void note_tick_sleep(int nanoseconds) {
-  if (static_cast<int>(ticks.starts.size()) >= samples) play = false;
-  ticks.sleep(nanoseconds);
+  if (static_cast<int>(tick_log->starts.size()) + 1 >= round_sleeps) play = false;
+  tick_log->sleep(nanoseconds);
 }
 
 void run() {
@@ -115,16 +129,22 @@ void run() {
   const auto drawing_from = drawing_ns.load();
   const auto from = steady::now();
 
-  // The game's tick loop on its own worker, tracing as it does in the game,
-  // and meanwhile this worker doing nothing but sleep the same delay, half a
-  // period after it, so that the two never wake together and whatever load
-  // the machine has falls on both alike.
-  spid = delay_ns;
+  // In each round, the game's tick loop on a new worker of its own, tracing
+  // as it does in the game, and meanwhile this worker doing nothing but
+  // sleep the same delay, half a period after it, so that the two never wake
+  // together and whatever load the machine has falls on both alike. The
+  // game goes on from round to round; the tick thread that ended the last
+  // one is gone when this one is told to run again.
   sleep_delay = note_tick_sleep;
-  std::thread ticker(task);
-  sleep_nanoseconds(delay_ns / 2);
-  for (int i = 0; i <= samples; ++i) bare.sleep(delay_ns);
-  ticker.join();
+  for (round_logs& round : rounds) {
+    spid = delay_ns;
+    play = true;
+    tick_log = &round.ticks;
+    std::thread ticker(task);
+    sleep_nanoseconds(delay_ns / 2);
+    for (int i = 0; i < round_sleeps; ++i) round.bare.sleep(delay_ns);
+    ticker.join();
+  }
 
   // One line written out from a worker at once, as each food line is: the
   // synchronous call into the page's thread that buffering spares the rest.
@@ -139,8 +159,15 @@ void run() {
   }).join();
 
   const std::chrono::duration<double> spent = steady::now() - from;
-  report("bare_worker", bare);
-  report("tick_worker", ticks);
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    std::vector<double> tick_late = rounds[r].ticks.lateness();
+    std::vector<double> bare_late = rounds[r].bare.lateness();
+    std::vector<double> tick_work = rounds[r].ticks.work();
+    std::printf("bench: round=%zu tick_late_median_us=%.1f bare_late_median_us=%.1f tick_work_median_us=%.1f\n", r + 1,
+                percentile(tick_late, 0.5), percentile(bare_late, 0.5), percentile(tick_work, 0.5));
+  }
+  report("bare_worker", &round_logs::bare);
+  report("tick_worker", &round_logs::ticks);
   const auto drawn = static_cast<double>(frames.load() - drawn_from);
   const auto drawing_ms = static_cast<double>(drawing_ns.load() - drawing_from) / 1e6;
   std::printf("bench: frames_per_second=%.1f frame_ms=%.2f\n", drawn / spent.count(),
@@ -152,7 +179,7 @@ void run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) samples = std::max(10, std::atoi(argv[1]));
+  if (argc > 1) round_sleeps = std::max(10, std::atoi(argv[1]) / round_count);
   start_game();
 
   glutInit(&argc, argv);

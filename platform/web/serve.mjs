@@ -9,7 +9,7 @@
 // --check only checks the arguments, and ends. --without-isolation leaves the headers out, as a host that cannot send
 // them would (the game's page then isolates itself through its service
 // worker). --log-requests prints one JSON line a response: method, path,
-// status and the bytes sent.
+// status, the bytes sent (status line, headers and body) and the encoding.
 // Every response carries validators (ETag, Last-Modified) and is answered
 // with 304 when the browser's copy is current; pages, scripts and
 // WebAssembly are sent compressed (brotli or gzip, as the browser asks),
@@ -82,24 +82,40 @@ function fresh(request, etag, modified) {
   return !Number.isNaN(since) && modified.getTime() <= since;
 }
 
+// What each connection had been handed when its latest response was.
+const handedOver = new WeakMap();
+
+// Prints the line of `response`, sent with `headers`, once the whole of it
+// is handed to its connection. Its bytes are what the connection took
+// meanwhile: the status line, the header lines (Node's own among them) and
+// the body, as they go out. That moment is the response's 'prefinish': by
+// its 'finish', the next response on a kept-alive connection, answered
+// meanwhile, may have been handed over too.
+function logWhenSent(request, response, headers) {
+  const connection = request.socket;
+  let logged = false;
+  const log = () => {
+    if (logged) return;
+    logged = true;
+    const sent = connection.bytesWritten - (handedOver.get(connection) ?? 0);
+    handedOver.set(connection, connection.bytesWritten);
+    console.log(JSON.stringify({method: request.method, path: request.url, status: response.statusCode, bytes: sent,
+                                encoding: headers['Content-Encoding'] ?? 'identity'}));
+  };
+  response.on('prefinish', log);
+  response.on('close', log);  // the connection closed before all of it was handed over
+}
+
 const server = createServer(async (request, response) => {
   const headers = {'Cache-Control': 'no-cache'};
   if (isolated) {
     headers['Cross-Origin-Opener-Policy'] = 'same-origin';
     headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
   }
+  if (logRequests) logWhenSent(request, response, headers);
   const finish = (status, body) => {
     response.writeHead(status, headers);
-    const withBody = body !== undefined && request.method !== 'HEAD';
-    response.end(withBody ? body : undefined);
-    if (logRequests) {
-      // The status line, the header lines and the body, as they go out.
-      const head = 'HTTP/1.1 200 OK\r\n'.length + 2 +
-          Object.entries(headers).reduce((n, [name, value]) => n + name.length + String(value).length + 4, 0);
-      console.log(JSON.stringify({method: request.method, path: request.url, status,
-                                  bytes: head + (withBody ? body.length : 0),
-                                  encoding: headers['Content-Encoding'] ?? 'identity'}));
-    }
+    response.end(body !== undefined && request.method !== 'HEAD' ? body : undefined);
   };
   let path;
   try {

@@ -3,26 +3,35 @@
 // SPDX-License-Identifier: MIT
 
 // scripts/web.sh's server (platform/web/serve.mjs) serves its folder and
-// nothing outside it, however the path is spelled.
+// nothing outside it, however the path is spelled; its request log counts
+// the bytes each response really put on the wire.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
+import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
-import {serve, siteDir} from './browser.mjs';
+import {serve, siteDir, until} from './browser.mjs';
 
 // A raw request: the path goes out as written, not normalised by a URL
-// parser. Resolves to {status, headers, body} with the body's bytes.
+// parser. Resolves to {status, headers, bytes} with the body's bytes, and
+// `received`, the bytes its connection took for it.
 function send(base, path, {method = 'GET', headers = {}} = {}) {
   const {hostname, port} = new URL(base);
   return new Promise((resolve, reject) => {
+    let connection;
+    let before = 0;
     const req = request({hostname, port, path, method, headers}, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
       response.on('end', () => resolve({status: response.statusCode, headers: response.headers,
-                                        bytes: Buffer.concat(chunks)}));
+                                        bytes: Buffer.concat(chunks), received: connection.bytesRead - before}));
+    });
+    req.on('socket', (socket) => {
+      connection = socket;
+      before = socket.bytesRead;
     });
     req.on('error', reject);
     req.end();
@@ -111,5 +120,85 @@ test('the site carries compressed copies of its pages, scripts and wasm', () => 
     const original = readFileSync(join(siteDir, name));
     assert.deepEqual(gunzipSync(readFileSync(join(siteDir, name + '.gz'))), original, name + '.gz');
     assert.deepEqual(brotliDecompressSync(readFileSync(join(siteDir, name + '.br'))), original, name + '.br');
+  }
+});
+
+// The responses on one connection, split as a client splits them: each one's
+// bytes, from its status line to the end of its body (by Content-Length or
+// chunked framing; none after a HEAD or for a 304).
+function splitResponses(bytes, methods) {
+  const sizes = [];
+  let at = 0;
+  for (const method of methods) {
+    const headEnd = bytes.indexOf('\r\n\r\n', at) + 4;
+    assert.ok(headEnd > 3, `a whole head for response ${sizes.length + 1}`);
+    const head = bytes.subarray(at, headEnd).toString('latin1');
+    const status = Number(/^HTTP\/1\.1 (\d{3}) /.exec(head)[1]);
+    const header = (name) => new RegExp(`\r\n${name}: *([^\r]*)`, 'i').exec(head)?.[1];
+    let end = headEnd;
+    if (method === 'HEAD' || status === 304) {
+      // no body
+    } else if (header('Transfer-Encoding') === 'chunked') {
+      for (;;) {
+        const lineEnd = bytes.indexOf('\r\n', end);
+        const size = parseInt(bytes.subarray(end, lineEnd).toString('latin1'), 16);
+        end = lineEnd + 2 + size + 2;
+        if (size === 0) break;
+      }
+    } else {
+      end += Number(header('Content-Length') ?? 0);
+    }
+    sizes.push(end - at);
+    at = end;
+  }
+  assert.equal(at, bytes.length, 'nothing after the last response');
+  return sizes;
+}
+
+test('the request log counts each response\'s bytes as its connection carried them, a 304 as a 200', async () => {
+  const site = mkdtempSync(join(tmpdir(), 'snake-serve-'));
+  writeFileSync(join(site, 'index.html'), 'the page, long enough to be worth compressing. '.repeat(40));
+  writeFileSync(join(site, 'picture.png'), Buffer.alloc(3000, 7));
+  const server = await serve({site, log: true});
+  try {
+    const first = await send(server.url, '/index.html', {headers: {'Accept-Encoding': 'br'}});
+    await until(() => server.requests.length === 1, 10000, 'the first response\'s line');
+    // All at once on one kept-alive connection, the last one closing it: the
+    // server answers each as it comes while the one before is still going out.
+    const asked = [
+      ['GET', '/index.html', 'Accept-Encoding: br'],
+      ['GET', '/index.html', `Accept-Encoding: br\r\nIf-None-Match: ${first.headers.etag}`],
+      ['HEAD', '/picture.png', ''],
+      ['GET', '/picture.png', ''],
+      ['GET', '/picture.png', `If-Modified-Since: ${first.headers['last-modified']}`],
+      ['GET', '/missing.html', ''],
+      ['GET', '/%E0%A4%A', ''],
+      ['POST', '/index.html', 'Content-Length: 0'],
+      ['GET', '/index.html', 'Connection: close'],
+    ];
+    const received = await new Promise((resolve, reject) => {
+      const {hostname, port} = new URL(server.url);
+      const socket = connect(Number(port), hostname);
+      const chunks = [];
+      socket.on('data', (chunk) => chunks.push(chunk));
+      socket.on('end', () => resolve(Buffer.concat(chunks)));
+      socket.on('error', reject);
+      socket.setTimeout(20000, () => reject(new Error('the connection was still open after 20 s')));
+      socket.write(asked.map(([method, path, extra]) => `${method} ${path} HTTP/1.1\r\nHost: ${hostname}\r\n` +
+                                                       (extra ? extra + '\r\n' : '') + '\r\n').join(''));
+    });
+    await until(() => server.requests.length === 1 + asked.length, 10000, 'every response\'s line');
+    const logged = server.requests.slice(1);
+    assert.deepEqual(logged.map((r) => `${r.method} ${r.path} ${r.status}`),
+                     ['GET /index.html 200', 'GET /index.html 304', 'HEAD /picture.png 200', 'GET /picture.png 200',
+                      'GET /picture.png 304', 'GET /missing.html 404', 'GET /%E0%A4%A 400', 'POST /index.html 404',
+                      'GET /index.html 200']);
+    assert.deepEqual(logged.map((r) => r.bytes), splitResponses(received, asked.map(([method]) => method)));
+    assert.equal(logged[0].encoding, 'br');
+    // A response by itself, as the client took it.
+    assert.equal(server.requests[0].bytes, first.received);
+  } finally {
+    await server.stop();
+    rmSync(site, {recursive: true, force: true});
   }
 });
