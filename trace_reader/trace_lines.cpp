@@ -145,10 +145,10 @@ const char* direction_name(int code) {
   return names[code];
 }
 
-std::string quoted(std::string_view line) {
+std::string quoted(std::string_view text, const char* byte_escape) {
   static const char hex[] = "0123456789abcdef";
   std::string out = "\"";
-  for (const char c : line) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -156,7 +156,7 @@ std::string quoted(std::string_view line) {
     } else if (byte >= 0x20 && byte < 0x7F) {
       out += c;
     } else {
-      out += "\\x";
+      out += byte_escape;
       out += hex[byte >> 4];
       out += hex[byte & 0x0F];
     }

@@ -73,6 +73,7 @@ int arrow_key(int code);
 // The direction codes' names: "up", "down", "right", "left".
 const char* direction_name(int code);
 
-// `line` between double quotes as C writes a string: printable ASCII as it
-// stands, a double quote and a backslash escaped, every other byte as \xNN.
-std::string quoted(std::string_view line);
+// `text` between double quotes as C writes a string: printable ASCII as it
+// stands, a double quote and a backslash escaped, every other byte as \xNN;
+// or, with `byte_escape` "\\u00", as JSON writes one.
+std::string quoted(std::string_view text, const char* byte_escape = "\\x");

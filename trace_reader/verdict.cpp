@@ -4,6 +4,8 @@
 
 #include "verdict.h"
 
+#include "trace_lines.h"
+
 namespace {
 
 std::string counted(int count, const char* one, const char* many) {
@@ -12,24 +14,7 @@ std::string counted(int count, const char* one, const char* many) {
 
 // `text` as a JSON string. The reasons are printable ASCII already; every
 // other byte is escaped all the same.
-std::string json_string(std::string_view text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else {
-      out += "\\u00";
-      out += hex[byte >> 4];
-      out += hex[byte & 0x0F];
-    }
-  }
-  return out + "\"";
-}
+std::string json_string(std::string_view text) { return quoted(text, "\\u00"); }
 
 }  // namespace
 
