@@ -16,7 +16,7 @@ import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {tracePanel} from './trace_panel.js';
-import {keepForOffline} from './updates.js';
+import {keepForOffline, keepWatchView} from './updates.js';
 
 const script = document.querySelector('script[data-program]');  // page.js's
 const program = script.dataset.program;
@@ -85,7 +85,10 @@ function start() {
       buffer.check();
     },
     // The game's end, from the program itself (web_platform.cpp).
-    onGameOver: notices.gameOver,
+    onGameOver: (score) => {
+      notices.gameOver(score);
+      if (offline) keepWatchView();
+    },
   };
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();
