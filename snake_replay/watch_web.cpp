@@ -10,19 +10,24 @@
 // (verdict.h), and again as the window shows it, at most `ticks_ahead`
 // ticks ahead, so a long game costs no more memory than a short one. Each
 // tick is shown after its own delay, divided by the speed the player
-// chose, and drawn by the game's own draw_view(). No keyboard callback: the
+// chose, and drawn by the game's own draw_view(). A link's fragment
+// (trace_link.h) comes the same way and is rebuilt into the trace watched;
+// the link of the game watched is made here too. No keyboard callback: the
 // keys steer nothing here. One thread, no workers.
 #include <GL/freeglut.h>
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "draw.h"
+#include "trace_link.h"
 #include "trace_reader.h"
 #include "verdict.h"
 
@@ -46,6 +51,17 @@ EM_JS(int, read_watched_name, (char* buffer, int size), {
 EM_JS(void, tell_verdict, (const char* line, int length, int keeps_rules, int ticks), {
   if (Module['onVerdict']) {
     Module['onVerdict'](new TextDecoder().decode(HEAPU8.slice(line, line + length)), !!keeps_rules, ticks);
+  }
+});
+
+// Tells the page the link of the game watched (made true), or why it has
+// none; or why a link it gave was refused (made false, refused true).
+EM_JS(void, tell_link, (const char* text, int length, int made, int refused), {
+  const words = new TextDecoder().decode(HEAPU8.slice(text, text + length));
+  if (refused) {
+    if (Module['onLinkRefused']) Module['onLinkRefused'](words);
+  } else if (Module['onLink']) {
+    Module['onLink'](words, !!made);
   }
 });
 
@@ -82,6 +98,34 @@ struct watched_game {
 };
 
 std::unique_ptr<watched_game> game;
+std::string rebuilt;     // the trace rebuilt from a link, read in place of the page's bytes
+bool from_link = false;  // the trace watched is `rebuilt`
+
+// The watched trace's bytes from `offset`, at most `size`: how many.
+int read_piece(double offset, char* buffer, int size) {
+  if (!from_link) return read_watched(offset, buffer, size);
+  const auto at = static_cast<std::size_t>(offset);
+  if (at >= rebuilt.size()) return 0;
+  const std::size_t count = std::min(rebuilt.size() - at, static_cast<std::size_t>(size));
+  std::copy_n(rebuilt.data() + at, count, buffer);
+  return static_cast<int>(count);
+}
+
+// The page's bytes whole, or, past `most`, nothing.
+std::optional<std::string> whole_bytes(std::size_t most) {
+  std::string bytes;
+  std::vector<char> buffer(piece_size);
+  for (;;) {
+    const int got = read_piece(static_cast<double>(bytes.size()), buffer.data(), piece_size);
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(got) > most) return std::nullopt;
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+}
+
+void say_link(const std::string& text, bool made, bool refused) {
+  tell_link(text.data(), static_cast<int>(text.size()), made ? 1 : 0, refused ? 1 : 0);
+}
 std::vector<char> piece(piece_size);
 double speed = 1;
 bool paused = false;
@@ -90,7 +134,7 @@ bool paused = false;
 // the reader has read it all (to its end, or to a fault).
 void read_ahead() {
   while (!game->read_whole && game->next.size() < ticks_ahead) {
-    const int got = read_watched(game->offset, piece.data(), piece_size);
+    const int got = read_piece(game->offset, piece.data(), piece_size);
     game->offset += got;
     if (got == 0) {
       game->reader.finish();
@@ -133,7 +177,7 @@ void judge(const std::string& name) {
   trace_reader reader;
   double offset = 0;
   for (;;) {
-    const int got = read_watched(offset, piece.data(), piece_size);
+    const int got = read_piece(offset, piece.data(), piece_size);
     offset += got;
     if (got == 0) {
       reader.finish();
@@ -145,13 +189,8 @@ void judge(const std::string& name) {
   tell_verdict(line.data(), static_cast<int>(line.size()), reader.fault() ? 0 : 1, reader.summary().ticks);
 }
 
-}  // namespace
-
-extern "C" {
-
-// Starts watching the trace the page now holds (Module.watchedPiece,
-// Module.watchedName) from its start, in place of any other.
-EMSCRIPTEN_KEEPALIVE void watch_open() {
+// Watches the trace that read_piece() reads, from its start.
+void open_watched() {
   game = std::make_unique<watched_game>();
   char name[256];
   const int length = read_watched_name(name, sizeof name);
@@ -159,6 +198,47 @@ EMSCRIPTEN_KEEPALIVE void watch_open() {
   game->reader.on_tick([](const trace_tick& tick) { game->next.push_back({tick.view, tick.tick, tick.delay}); });
   paused = false;
   glutPostRedisplay();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts watching the trace the page now holds (Module.watchedPiece,
+// Module.watchedName) from its start, in place of any other.
+EMSCRIPTEN_KEEPALIVE void watch_open() {
+  from_link = false;
+  rebuilt.clear();
+  open_watched();
+}
+
+// Starts watching the game of the link whose fragment the page now holds
+// as its bytes, or tells the page why the link is refused (and goes on
+// with any game it was showing).
+EMSCRIPTEN_KEEPALIVE void watch_open_link() {
+  const bool was_from_link = from_link;
+  from_link = false;
+  const std::optional<std::string> fragment = whole_bytes(std::size_t{1} << 16);
+  link_answer answer = fragment ? trace_of_link(*fragment) : link_answer{"", "This link is too long to be a game's."};
+  if (!answer.refusal.empty()) {
+    from_link = was_from_link;
+    say_link(answer.refusal, false, true);
+    return;
+  }
+  rebuilt = std::move(answer.value);
+  from_link = true;
+  open_watched();
+}
+
+// Tells the page the link of the game watched, or why it has none.
+EMSCRIPTEN_KEEPALIVE void watch_make_link() {
+  const std::optional<std::string> trace = whole_bytes(largest_trace);
+  if (!trace) {
+    say_link("This game is too long to be put into a link.", false, false);
+    return;
+  }
+  const link_answer answer = link_of_trace(*trace);
+  say_link(answer.refusal.empty() ? answer.value : answer.refusal, answer.refusal.empty(), false);
 }
 
 // Each tick's delay divided by `times` from the next tick on (1, 2, 4, 8).

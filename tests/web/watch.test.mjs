@@ -31,6 +31,9 @@ function checked(dir, name, bytes) {
   return {path, line: result.stdout.trim(), keepsRules: result.status === 0};
 }
 
+// A verdict's line without the name it gives the trace.
+const unnamed = (line) => line.slice(line.indexOf(': '));
+
 // The pixels at which two pictures of the same size differ, at most a few.
 function differences(a, b) {
   assert.deepEqual([a.width, a.height], [b.width, b.height], 'the same size');
@@ -65,6 +68,10 @@ describe('a real game watched again', () => {
     await playUntilOver(page);
     await until(() => page.evaluate(() => document.activeElement.textContent === 'New game'), 20000, 'the game over');
     game = {trace: traceOf(page), board: await readCanvas(page)};
+    // Watch this game: the same page shows it in the watch view.
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-game')]);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the game handed over');
+    game.handedVerdict = (await verdictOf(page)).line;
     let lit = 0;
     for (let y = 0; y < game.board.height; y += 4) {
       for (let x = 0; x < game.board.width; x += 4) lit += game.board.at(x, y).some((v) => v > 0) ? 1 : 0;
@@ -95,6 +102,98 @@ describe('a real game watched again', () => {
       assert.deepEqual(page.errors, []);
       await page.close();
     }
+  });
+
+  test('Watch this game on the game\'s page shows it with --check\'s verdict', () => {
+    const file = checked(dir, 'handed.txt', game.trace);
+    assert.equal(game.handedVerdict, 'this game' + unnamed(file.line));
+  });
+
+  test('a game\'s link is short, and replays the same game to the same board, with --check\'s verdict', async () => {
+    const file = checked(dir, 'linked.txt', game.trace);
+    const page = await watchPage();
+    await (await page.$('#file')).uploadFile(file.path);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+    await page.click('#share');
+    await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
+    const url = await page.$eval('#link', (element) => element.href);
+    assert.match(await messageOf(page), /^(The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.|The link to this game was shared\.)$/);
+    const fragment = new URL(url).hash.slice(1);
+    const ticks = Number(/ (\d+) ticks?,/.exec(file.line)[1]);
+    if (ticks <= 400) assert.ok(fragment.length < 300, `${fragment.length} characters for ${ticks} ticks`);
+    assert.match(fragment, /^[A-Za-z0-9_-]+$/);
+    await page.close();
+
+    const linked = await open(site.browser, url, {viewport});
+    await until(async () => (await verdictOf(linked)).shown, 20000, 'the verdict on the link');
+    await linked.click('button[data-speed="8"]');
+    assert.deepEqual(await verdictOf(linked), {line: 'link' + unnamed(file.line), fault: false, shown: true});
+    await until(() => ended(linked), 60000, 'the end of the game linked');
+    assert.deepEqual(differences(await readCanvas(linked), game.board), []);
+    assert.deepEqual(linked.errors, []);
+    await linked.close();
+
+    // Cut, or with one character changed: refused in plain words, and nothing shown.
+    const other = (c) => (c === 'A' ? 'B' : 'A');
+    const middle = Math.floor(fragment.length / 2);
+    for (const broken of [fragment.slice(0, -3), fragment.slice(0, middle) + other(fragment[middle]) +
+                          fragment.slice(middle + 1), 'not a link at all!']) {
+      const refused = await open(site.browser, url.replace(/#.*/, '#' + broken), {viewport});
+      await until(() => messageOf(refused), 20000, 'the refusal');
+      assert.equal(await messageOf(refused), 'This link is not whole: it was cut or changed on the way.', broken);
+      assert.equal((await verdictOf(refused)).shown, false);
+      assert.equal(await refused.$eval('#share', (element) => element.disabled), true);
+      await refused.close();
+    }
+  });
+
+  test('Share hands the link to the share sheet where there is one, else to the clipboard, and says so', async () => {
+    const file = checked(dir, 'shared.txt', game.trace);
+    // The system's share sheet and clipboard as a phone's would take the link: noted, not shown.
+    const cases = [
+      ['share', 'The link to this game was shared.', () => {
+        navigator.share = (data) => { window.handedTo = ['share', data.url]; return Promise.resolve(); };
+      }],
+      ['clipboard', 'The link to this game is copied to the clipboard.', () => {
+        delete Navigator.prototype.share;
+        Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
+          window.handedTo = ['clipboard', text];
+          return Promise.resolve();
+        }}});
+      }],
+      ['nothing', 'Nothing was shared. The link is below.', () => {
+        navigator.share = () => Promise.reject(new DOMException('the sheet was closed', 'AbortError'));
+      }],
+    ];
+    for (const [way, words, stub] of cases) {
+      const page = await open(site.browser, site.server.url + 'watch.html', {
+        viewport, before: (p) => p.evaluateOnNewDocument(stub),
+      });
+      await until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
+      await (await page.$('#file')).uploadFile(file.path);
+      await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+      await page.click('#share');
+      await until(() => messageOf(page).then((text) => text !== 'This game keeps the rules.'), 20000, 'the share');
+      assert.equal(await messageOf(page), words, way);
+      const url = await page.$eval('#link', (element) => element.href);
+      assert.match(url, /\/watch\.html#[A-Za-z0-9_-]+$/);
+      assert.deepEqual(await page.evaluate(() => window.handedTo ?? null), way === 'nothing' ? null : [way, url]);
+      await page.close();
+    }
+  });
+
+  test('the best game, where the page keeps one, is watched from the game\'s page too', async () => {
+    const file = checked(dir, 'best.txt', game.trace);
+    const page = await open(site.browser, site.server.url + '?start=now', {
+      viewport, before: (p) => p.evaluateOnNewDocument((trace) => {
+        window.bestGame = () => ({score: 100, trace});
+      }, game.trace),
+    });
+    await until(() => page.$eval('#watch-best', (element) => !element.hidden), 20000, 'the best game\'s button');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-best')]);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the best game');
+    assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line));
+    await page.close();
   });
 
   test('pause holds the board on its tick, and it goes on from there', async () => {

@@ -12,6 +12,7 @@
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {watchGame} from './handover.js';
 import {handleKeys, handleSwipes} from './input.js';
 import {isolated} from './isolation.js';
 import {boardNotices, sayInPlace} from './notices.js';
@@ -53,10 +54,14 @@ function start() {
   handleSwipes(board, canvas);
 
   const panel = tracePanel(document.getElementById('trace'));
+  const game = keptGame();
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: panel.print,
+    print: (line) => {
+      game.print(line);
+      panel.print(line);
+    },
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
@@ -94,6 +99,40 @@ function start() {
   if (document.readyState === 'complete') focusBoard();
   else window.addEventListener('load', focusBoard, {once: true});
   loadProgram();
+}
+
+// The game's whole trace, as the program prints it (the panel shows only its
+// end), for the watch view: the Watch this game button hands it over; and
+// the best game, where the page keeps one (window.bestGame(), giving its
+// trace or {trace}).
+const largestKept = 16 * 1024 * 1024;  // the watch view's link takes no longer trace
+function keptGame() {
+  const lines = [];
+  let size = 0;
+  const button = document.getElementById('watch-game');
+  const best = document.getElementById('watch-best');
+  const words = document.getElementById('watch-message');
+  if (!button) return {print() {}};
+  const hand = (trace, name) => {
+    if (trace === null) words.textContent = 'This game is too long to be watched here.';
+    else if (!watchGame(trace, name)) words.textContent = 'This browser keeps no game for the watch view.';
+  };
+  button.addEventListener('click', () => hand(size > largestKept ? null : lines.join(''), 'this game'));
+  const bestTrace = () => {
+    const kept = typeof window.bestGame === 'function' ? window.bestGame() : null;
+    return typeof kept === 'string' ? kept : kept?.trace ?? null;
+  };
+  if (best) {
+    best.hidden = bestTrace() === null;
+    best.addEventListener('click', () => hand(bestTrace(), 'the best game'));
+  }
+  return {
+    print(line) {
+      if (size > largestKept) return;
+      lines.push(line + '\n');
+      size += line.length + 1;
+    },
+  };
 }
 
 // The program's script, and for a program with threads its workers' script,

@@ -7,8 +7,13 @@
 // the bytes of the trace the player opens, with the file picker or by
 // dropping a file on the board, and shows what it says: the verdict, in
 // snake_replay --check's words, and the tick the board shows. The speed
-// and pause buttons go to it. No key reaches a game here.
+// and pause buttons go to it. A link's fragment (#...) is a game too: the
+// program rebuilds its trace, or refuses it. Share makes the link of the
+// game watched and hands it to the system's share sheet where there is
+// one, else to the clipboard. A game's page hands its game over through
+// the tab's session storage (handover.js). No key reaches a game here.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {takeHandedGame} from './handover.js';
 import {sayInPlace} from './notices.js';
 import {keepForOffline} from './updates.js';
 
@@ -20,31 +25,60 @@ const board = document.getElementById('board');
 const message = document.getElementById('message');
 const verdict = document.getElementById('verdict');
 const progress = document.getElementById('progress');
+const link = document.getElementById('link');
 const pause = document.getElementById('pause');
+const share = document.getElementById('share');
+const shared = document.getElementById('shared');
 const speeds = [...document.querySelectorAll('button[data-speed]')];
 const say = (text) => sayInPlace(document.getElementById('status'), board, text);
 
 let running = false;  // the program has started
-let waiting = null;   // a trace to watch once it has: {name, bytes}
+let waiting = null;   // what to watch once it has, as a call
 let lastTick = 0;     // of the trace watched
 
-// Watches `bytes` (a Uint8Array), the trace named `name`, from its start.
-export function watchTrace(name, bytes) {
-  if (!running) {
-    waiting = {name, bytes};
-    return;
-  }
+// What the program reads next: `bytes` (a Uint8Array), named `name`.
+function handOver(name, bytes) {
   Object.assign(window.Module, {
     watchedName: name,
     watchedPiece: (offset, size) => bytes.subarray(offset, offset + size),
   });
+}
+
+// Watches `bytes` (a Uint8Array), the trace named `name`, from its start.
+function watchTrace(name, bytes) {
+  if (!running) {
+    waiting = () => watchTrace(name, bytes);
+    return;
+  }
+  handOver(name, bytes);
+  started();
+  window.Module._watch_open();
+}
+
+// Watches the game of a link's fragment (without its #), or says why not.
+function watchLink(fragment) {
+  if (!running) {
+    waiting = () => watchLink(fragment);
+    return;
+  }
+  handOver('link', new TextEncoder().encode(fragment));
+  window.Module._watch_open_link();
+}
+
+function onLinkRefused(words) {
+  message.textContent = words;
+}
+
+// A game is being shown from its start.
+function started() {
   message.textContent = '';
+  shared.hidden = true;
+  share.disabled = false;
   progress.hidden = true;
   board.removeAttribute('data-ended');
   pause.disabled = false;
   pause.setAttribute('aria-pressed', 'false');
   pause.textContent = 'Pause';
-  window.Module._watch_open();
 }
 
 async function watchFile(file) {
@@ -63,6 +97,8 @@ async function watchFile(file) {
 }
 
 function onVerdict(line, keepsRules, ticks) {
+  started();
+  share.disabled = !keepsRules;
   lastTick = ticks;
   verdict.textContent = line;
   verdict.classList.toggle('fault', !keepsRules);
@@ -78,7 +114,45 @@ function onShown(tick, last) {
   if (last) board.setAttribute('data-ended', '');
 }
 
+// The link made (`made`), to be shared; or why there is none.
+async function onLink(words, made) {
+  if (!made) {
+    message.textContent = words;
+    return;
+  }
+  const url = new URL(location.href);
+  url.hash = words;
+  link.href = url.href;
+  link.textContent = url.href;
+  shared.hidden = false;
+  if (navigator.share) {
+    try {
+      await navigator.share({title: 'A game of snake_game', url: url.href});
+      message.textContent = 'The link to this game was shared.';
+      return;
+    } catch (error) {
+      if (error.name === 'AbortError') {
+        message.textContent = 'Nothing was shared. The link is below.';
+        return;
+      }
+      // no share sheet after all: the clipboard, then
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(url.href);
+    message.textContent = 'The link to this game is copied to the clipboard.';
+  } catch {
+    message.textContent = 'The clipboard cannot be reached here: copy the link below.';
+  }
+}
+
 function controls() {
+  share.addEventListener('click', () => {
+    if (running) window.Module._watch_make_link();
+  });
+  window.addEventListener('hashchange', () => {
+    if (location.hash.length > 1) watchLink(location.hash.slice(1));
+  });
   const input = document.getElementById('file');
   input.addEventListener('change', () => {
     if (input.files.length > 0) watchFile(input.files[0]);
@@ -138,13 +212,18 @@ function start() {
       running = true;
       const speed = speeds.find((button) => button.getAttribute('aria-pressed') === 'true');
       window.Module._watch_speed(Number(speed.dataset.speed));
-      if (waiting) watchTrace(waiting.name, waiting.bytes);
+      const handed = takeHandedGame();
+      if (handed) watchTrace(handed.name, new TextEncoder().encode(handed.trace));
+      else if (location.hash.length > 1) watchLink(location.hash.slice(1));
+      else waiting?.();
       waiting = null;
       keepForOffline();
     },
     postMainLoop: () => buffer.check(),
     onVerdict,
     onShown,
+    onLink,
+    onLinkRefused,
   };
   const programScript = document.createElement('script');
   programScript.src = 'snake_watch.js';
