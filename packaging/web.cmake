@@ -17,8 +17,13 @@ find_program(NODE node REQUIRED)
 # Each file of the site and its two compressed copies (a PNG has none); the
 # programs' files are made by linking them, the service worker by
 # finish_site.mjs, the rest at configure time.
-set(site_pages index.html hello_polygon.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg TRACE.md)
-set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm)
+set(site_pages index.html hello_polygon.html watch.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg
+    TRACE.md)
+set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm snake_watch.js
+    snake_watch.wasm)
+# The watch view's files: kept for offline use once first asked for, not on
+# a first visit to the game (sw.js).
+set(site_later watch.html watch.js snake_watch.js snake_watch.wasm)
 set(site_inputs)
 set(site_outputs ${SNAKE_WEB_SITE}/sw.js ${SNAKE_WEB_SITE}/sw.js.gz ${SNAKE_WEB_SITE}/sw.js.br)
 foreach(name IN LISTS site_pages site_programs)
@@ -29,7 +34,8 @@ foreach(name IN LISTS site_pages site_icons)
 endforeach()
 add_custom_command(OUTPUT ${site_outputs}
   COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
-  DEPENDS ${site_inputs} snake_game hello_polygon ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
+          ${site_later}
+  DEPENDS ${site_inputs} snake_game hello_polygon snake_watch ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
           ${PROJECT_SOURCE_DIR}/platform/web/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}
   COMMENT "Finishing the site: the service worker, compressed copies, modes"
   VERBATIM)

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Lighthouse (bench/web/package.json pins it) on the game's page and the
-// demo's, served by platform/web/serve.mjs as scripts/web.sh serves them,
+// Lighthouse (bench/web/package.json pins it) on the game's page, the
+// demo's and the watch view, served by platform/web/serve.mjs as scripts/web.sh serves them,
 // in the system's Chromium, with its desktop settings: each page's
 // performance score, its total blocking time, and its accessibility, best
 // practices and SEO scores. The status is 1 when the game's page scores
@@ -27,7 +27,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const server = await serve();
 const failures = [];
 try {
-  for (const [name, path] of [['game', ''], ['demo', 'hello_polygon.html']]) {
+  for (const [name, path] of [['game', ''], ['demo', 'hello_polygon.html'], ['watch', 'watch.html']]) {
     const results = [];
     for (let i = 0; i < runs; ++i) {
       // A new browser each run: a cold load, as a first visit is.

@@ -3,19 +3,20 @@
 // SPDX-License-Identifier: MIT
 
 // Finishes the built site: writes its service worker (SW_TEMPLATE with the
-// build's name, a digest of every file, and the list of the files it
-// keeps, each with the integrity of its content), then beside each file
+// build's name, a digest of every file, the list of the files it keeps,
+// each with the integrity of its content, and those of them, LATER, kept
+// only once asked for), then beside each file
 // that compresses its compressed copies (site_files.mjs), FILE.br and
 // FILE.gz, for hosts that serve such copies (nginx's gzip_static and
 // brotli_static, among others) and for scripts/web.sh's server; then gives
 // every file the mode 0644, whatever the umask or the source's modes were.
-//   node finish_site.mjs SITE_DIR SW_TEMPLATE
+//   node finish_site.mjs SITE_DIR SW_TEMPLATE [LATER...]
 import {createHash} from 'node:crypto';
 import {chmodSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {extname, join} from 'node:path';
 import {compressible, encodings} from './site_files.mjs';
 
-const [site, template] = process.argv.slice(2);
+const [site, template, ...later] = process.argv.slice(2);
 if (!site || !template) {
   console.error('usage: node finish_site.mjs SITE_DIR SW_TEMPLATE');
   process.exit(2);
@@ -31,7 +32,8 @@ for (const name of kept) {
 }
 const worker = readFileSync(template, 'utf8')
     .replace("'@BUILD@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
-    .replace('/* @FILES@ */', listed.join(', '));
+    .replace('/* @FILES@ */', listed.join(', '))
+    .replace('/* @LATER@ */', later.map((name) => JSON.stringify(name)).join(', '));
 writeFileSync(join(site, 'sw.js'), worker);
 
 for (const name of readdirSync(site).sort()) {

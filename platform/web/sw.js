@@ -12,6 +12,9 @@
 // the next load uses, and then drops the old one. A new build of the site
 // brings a new worker too (finish_site.mjs writes the build's name and its
 // files below), which takes over the same way.
+// The watch view's files (`later`) are no part of a first visit: a set gets
+// them the first time a page asks for one, or once a game's page says that
+// a game has ended ("keep-later"), and keeps them through every update.
 // On hosts that cannot send the two headers that make a page cross-origin
 // isolated (the game's tick thread needs shared memory), it adds them to
 // every response it gives for the site's own origin.
@@ -19,6 +22,7 @@
 
 const build = '@BUILD@';
 const files = [/* @FILES@ */];  // [name, the integrity of its content]
+const later = new Set([/* @LATER@ */]);  // names of files kept once asked for
 const setPrefix = 'snake-site-';
 const pointer = 'snake-set-in-use';  // in the caches named below: the set's name
 const pointers = 'snake-sets';
@@ -57,10 +61,24 @@ async function fetchBuilt(url, integrity) {
   }
 }
 
-// Fetches every file of the site into the set `name`: all of them, or none;
+// The names of the files of `later` that the set in use holds.
+async function laterKept() {
+  const name = await setInUse();
+  if (name === null) return [];
+  const set = await caches.open(name);
+  const held = await Promise.all([...later].map(async (file) =>
+    (await set.match(new URL(file, self.registration.scope).href)) ? file : null));
+  return held.filter((file) => file !== null);
+}
+
+// The files a set holds: every file but those of `later`, and those of
+// them named in `kept`.
+const setFiles = (kept) => files.filter(([file]) => !later.has(file) || kept.includes(file));
+
+// Fetches the files of a set into the set `name`: all of them, or none;
 // the files of this worker's build, or those in `fetched` (url: response).
-async function fillSet(name, fetched = new Map()) {
-  const responses = await Promise.all(files.map(async ([file, integrity]) => {
+async function fillSet(name, kept, fetched = new Map()) {
+  const responses = await Promise.all(setFiles(kept).map(async ([file, integrity]) => {
     const url = new URL(file, self.registration.scope).href;
     const response = fetched.get(url) ?? await fetchBuilt(url, integrity);
     if (!response.ok) throw new Error(`${file}: ${response.status}`);
@@ -76,9 +94,10 @@ async function lookForChanges() {
   const name = await setInUse();
   if (name === null) return;
   const set = await caches.open(name);
+  const kept = await laterKept();
   const fetched = new Map();
   let changed = false;
-  await Promise.all(files.map(async ([file]) => {
+  await Promise.all(setFiles(kept).map(async ([file]) => {
     const url = new URL(file, self.registration.scope).href;
     const response = await fetch(url, {cache: 'no-cache'});
     if (!response.ok) throw new Error(`${file}: ${response.status}`);
@@ -95,7 +114,7 @@ async function lookForChanges() {
   }));
   if (!changed) return;
   const next = setPrefix + build + '-' + Date.now();
-  await fillSet(next, fetched);
+  await fillSet(next, kept, fetched);
   await useSet(next);
 }
 
@@ -103,7 +122,7 @@ self.addEventListener('install', (event) => {
   // The first worker has no page on an older set to wait for. (Not waited
   // for: Firefox would let the install wait on the activation it starts.)
   if (!self.registration.active) self.skipWaiting();
-  event.waitUntil(fillSet(setPrefix + build));
+  event.waitUntil(laterKept().then((kept) => fillSet(setPrefix + build, kept)));
 });
 
 // Pages already open keep running without the worker (there is no
@@ -111,10 +130,31 @@ self.addEventListener('install', (event) => {
 // run); every load from now on is the worker's.
 self.addEventListener('activate', (event) => event.waitUntil(useSet(setPrefix + build)));
 
+// A file of `later` added to the set in use, if it is this worker's build's:
+// the response to give, or null if it is not.
+async function keepLater(file) {
+  const name = await setInUse();
+  const [, integrity] = files.find(([listed]) => listed === file);
+  const url = new URL(file, self.registration.scope).href;
+  try {
+    const response = await fetchBuilt(url, integrity);
+    if (!response.ok) return null;
+    if (name !== null) await (await caches.open(name)).put(url, response.clone());
+    return response;
+  } catch {
+    return null;  // another build's, or no network
+  }
+}
+
 // From page.js, once its page has all it needs: "started" (to the worker in
 // charge) to look for changed files; "take-over" (to a new worker waiting).
+// From a game's page, once a game has ended: "keep-later".
 self.addEventListener('message', (event) => {
   if (event.data === 'started') event.waitUntil(lookForChanges().catch(() => {}));
+  if (event.data === 'keep-later') {
+    event.waitUntil(laterKept().then((kept) =>
+      Promise.all([...later].filter((file) => !kept.includes(file)).map(keepLater))).catch(() => {}));
+  }
   if (event.data === 'take-over') self.skipWaiting();
 });
 
@@ -140,6 +180,11 @@ async function answer(request) {
   if (name !== null) {
     const kept = await (await caches.open(name)).match(fileOf(request));
     if (kept) return isolated(kept);
+    const file = fileOf(request).slice(self.registration.scope.length);
+    if (later.has(file)) {
+      const response = await keepLater(file);
+      if (response) return isolated(response);
+    }
   }
   try {
     return isolated(await fetch(request));

@@ -418,3 +418,14 @@ export async function readFrame(page) {
   })`);
   return {trace, shot: canvasImage(image)};
 }
+
+// Drops a file named `name` holding `bytes` (a Buffer) on the board of the
+// watch view, as a player's drag and drop would.
+export async function dropOnBoard(page, name, bytes) {
+  await page.evaluate((fileName, base64) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], fileName));
+    document.getElementById('board').dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true,
+                                                                            cancelable: true}));
+  }, name, bytes.toString('base64'));
+}

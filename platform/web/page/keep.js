@@ -56,6 +56,7 @@ export function traceKeeper() {
       }
     },
     whole: () => whole,
+    size: () => size,
     // The trace as a file's content.
     blob() {
       const rest = lines.length > 0 ? [lines.join('\n') + '\n'] : [];
@@ -181,9 +182,10 @@ export const bestGame = games.bestGame;
 // The controls in `area` (its #best and #save, and #keep-status for what
 // the page has to say) for the trace that `trace` keeps. flushOutput
 // writes out the program's buffered output; focusBoard gives the board the
-// focus back after a click. Returns {gameOver(score)}: to be called at the
-// game's end, before its notice, and returning the best score then.
-export function keepControls(area, trace, {flushOutput, focusBoard}) {
+// focus back after a click; bestChanged is told once a better game is kept.
+// Returns {gameOver(score)}: to be called at the game's end, before its
+// notice, and returning the best score then.
+export function keepControls(area, trace, {flushOutput, focusBoard, bestChanged = () => {}}) {
   const best = area?.querySelector('#best');
   const save = area?.querySelector('#save');
   const status = area?.querySelector('#keep-status');
@@ -209,7 +211,10 @@ export function keepControls(area, trace, {flushOutput, focusBoard}) {
       flushOutput();  // the game's last lines
       const kept = games.gameOver(score, trace);
       showBest();
-      kept.then(showBest, () => {});
+      kept.then((better) => {
+        showBest();
+        if (better) bestChanged();
+      }, () => {});
       return bestScore();
     },
   };

@@ -9,14 +9,16 @@
 // cross-origin isolated page; data-offline that the site has its service
 // worker (sw.js) to keep it for offline play; data-ready that the game
 // waits for the player to start it (ready.js); data-arguments, if given,
-// holds the program's arguments, split at spaces. This classic script only starts the page's
-// modules (start.js and what it imports), or, on a page opened from a file,
+// holds the program's arguments, split at spaces; data-view names the module
+// that starts a page of another kind than the game's (watch.js). This classic script only starts the page's
+// modules (start.js, or data-view's, and what it imports), or, on a page opened from a file,
 // where a browser loads neither those nor the program, says so in place of
 // the board.
 (function () {
   'use strict';
   if (location.protocol !== 'file:') {
-    import('./start.js');
+    const view = document.currentScript.dataset.view;
+    import(view === 'watch.js' ? './watch.js' : './start.js');
     return;
   }
   const status = document.getElementById('status');

@@ -16,14 +16,15 @@
 // buffer is fitted when the canvas's size or the ratio changes.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {handleGamepads} from './gamepad.js';
+import {watchGame} from './handover.js';
 import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
-import {keepControls, traceKeeper} from './keep.js';
+import {bestGame, keepControls, traceKeeper} from './keep.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {readyStart, startsNow} from './ready.js';
 import {gameSound} from './sound.js';
 import {tracePanel} from './trace_panel.js';
-import {keepForOffline} from './updates.js';
+import {keepForOffline, keepWatchView} from './updates.js';
 
 const script = document.querySelector('script[data-program]');  // page.js's
 const program = script.dataset.program;
@@ -76,7 +77,9 @@ function start() {
 
   const panel = tracePanel(document.getElementById('trace'));
   const trace = traceKeeper();
-  const keep = keepControls(document.getElementById('keep'), trace, {flushOutput, focusBoard});
+  const game = keptGame(trace, flushOutput);
+  const keep = keepControls(document.getElementById('keep'), trace,
+                            {flushOutput, focusBoard, bestChanged: game.bestChanged});
   const soundButton = document.getElementById('sound');
   const sound = soundButton ? gameSound(soundButton) : null;
   window.Module = {
@@ -119,12 +122,39 @@ function start() {
     onGameOver: (score) => {
       over = true;
       notices.gameOver(score, keep.gameOver(score));
+      if (offline) keepWatchView();
     },
   };
   // The board takes the keyboard focus once the page has loaded.
   if (document.readyState === 'complete') focusBoard();
   else window.addEventListener('load', focusBoard, {once: true});
   loadProgram();
+}
+
+// The watch view's buttons (watch.html, handover.js): Watch this game hands
+// it the game being played or just ended, from what keep.js keeps of its
+// trace, and Watch the best game the best one kept on the device.
+// {bestChanged}: the best game may have changed (a game has ended).
+const largestKept = 16 * 1024 * 1024;  // the watch view's link takes no longer trace
+function keptGame(trace, flushOutput) {
+  const button = document.getElementById('watch-game');
+  const best = document.getElementById('watch-best');
+  const words = document.getElementById('watch-message');
+  if (!button) return {bestChanged() {}};
+  const hand = (text, name) => {
+    if (text === null) words.textContent = 'This game is too long to be watched here.';
+    else if (!watchGame(text, name)) words.textContent = 'This browser keeps no game for the watch view.';
+  };
+  button.addEventListener('click', async () => {
+    flushOutput();
+    hand(!trace.whole() || trace.size() > largestKept ? null : await trace.blob().text(), 'this game');
+  });
+  const showBest = async () => {
+    if (best) best.hidden = !(await bestGame())?.trace;
+  };
+  best?.addEventListener('click', async () => hand((await bestGame())?.trace ?? null, 'the best game'));
+  showBest();
+  return {bestChanged: showBest};
 }
 
 // The program's script, and for a program with threads its workers' script,

@@ -27,3 +27,12 @@ export function keepForOffline() {
     // no worker here: nothing to keep
   });
 }
+
+// Once a game has ended, the watch view's files, which a first visit does
+// not load, are kept for offline use too (sw.js): a game can then be
+// watched, or a link to one opened, without the network.
+export function keepWatchView() {
+  if (!navigator.serviceWorker || location.protocol === 'file:') return;
+  // The worker in charge of the site, which on a first visit is not yet this page's.
+  navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage('keep-later'));
+}

@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The watch view's start-up (watch.html), imported by page.js in start.js's
+// stead. The program (snake_watch) reads and draws; this module hands it
+// the bytes of the trace the player opens, with the file picker or by
+// dropping a file on the board, and shows what it says: the verdict, in
+// snake_replay --check's words, and the tick the board shows. The speed
+// and pause buttons go to it. A link's fragment (#...) is a game too: the
+// program rebuilds its trace, or refuses it. Share makes the link of the
+// game watched and hands it to the system's share sheet where there is
+// one, else to the clipboard. A game's page hands its game over through
+// the tab's session storage (handover.js). No key reaches a game here.
+import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {takeHandedGame} from './handover.js';
+import {sayInPlace} from './notices.js';
+import {keepForOffline} from './updates.js';
+
+// No game's trace comes near this; a larger file is refused before it is read.
+const largestTrace = 512 * 1024 * 1024;
+
+const canvas = document.getElementById('canvas');
+const board = document.getElementById('board');
+const message = document.getElementById('message');
+const verdict = document.getElementById('verdict');
+const progress = document.getElementById('progress');
+const link = document.getElementById('link');
+const pause = document.getElementById('pause');
+const share = document.getElementById('share');
+const shared = document.getElementById('shared');
+const speeds = [...document.querySelectorAll('button[data-speed]')];
+const say = (text) => sayInPlace(document.getElementById('status'), board, text);
+
+let running = false;  // the program has started
+let waiting = null;   // what to watch once it has, as a call
+let lastTick = 0;     // of the trace watched
+
+// What the program reads next: `bytes` (a Uint8Array), named `name`.
+function handOver(name, bytes) {
+  Object.assign(window.Module, {
+    watchedName: name,
+    watchedPiece: (offset, size) => bytes.subarray(offset, offset + size),
+  });
+}
+
+// Watches `bytes` (a Uint8Array), the trace named `name`, from its start.
+function watchTrace(name, bytes) {
+  if (!running) {
+    waiting = () => watchTrace(name, bytes);
+    return;
+  }
+  handOver(name, bytes);
+  started();
+  window.Module._watch_open();
+}
+
+// Watches the game of a link's fragment (without its #), or says why not.
+function watchLink(fragment) {
+  if (!running) {
+    waiting = () => watchLink(fragment);
+    return;
+  }
+  handOver('link', new TextEncoder().encode(fragment));
+  window.Module._watch_open_link();
+}
+
+function onLinkRefused(words) {
+  message.textContent = words;
+}
+
+// A game is being shown from its start.
+function started() {
+  message.textContent = '';
+  shared.hidden = true;
+  share.disabled = false;
+  progress.hidden = true;
+  board.removeAttribute('data-ended');
+  pause.disabled = false;
+  pause.setAttribute('aria-pressed', 'false');
+  pause.textContent = 'Pause';
+}
+
+async function watchFile(file) {
+  if (file.size > largestTrace) {
+    message.textContent = `${file.name} is not opened: at ${file.size} bytes it is larger than any game's trace.`;
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch {
+    message.textContent = `${file.name} cannot be read.`;
+    return;
+  }
+  watchTrace(file.name, bytes);
+}
+
+function onVerdict(line, keepsRules, ticks) {
+  started();
+  share.disabled = !keepsRules;
+  lastTick = ticks;
+  verdict.textContent = line;
+  verdict.classList.toggle('fault', !keepsRules);
+  verdict.hidden = false;
+  message.textContent = keepsRules ? 'This game keeps the rules.'
+                                   : 'This trace breaks the rules where the verdict says; ' +
+                                     'the board shows it up to the last whole tick before that.';
+}
+
+function onShown(tick, last) {
+  progress.hidden = false;
+  progress.textContent = last ? `Tick ${tick} of ${lastTick}: the end.` : `Tick ${tick} of ${lastTick}`;
+  if (last) board.setAttribute('data-ended', '');
+}
+
+// The link made (`made`), to be shared; or why there is none.
+async function onLink(words, made) {
+  if (!made) {
+    message.textContent = words;
+    return;
+  }
+  const url = new URL(location.href);
+  url.hash = words;
+  link.href = url.href;
+  link.textContent = url.href;
+  shared.hidden = false;
+  if (navigator.share) {
+    try {
+      await navigator.share({title: 'A game of snake_game', url: url.href});
+      message.textContent = 'The link to this game was shared.';
+      return;
+    } catch (error) {
+      if (error.name === 'AbortError') {
+        message.textContent = 'Nothing was shared. The link is below.';
+        return;
+      }
+      // no share sheet after all: the clipboard, then
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(url.href);
+    message.textContent = 'The link to this game is copied to the clipboard.';
+  } catch {
+    message.textContent = 'The clipboard cannot be reached here: copy the link below.';
+  }
+}
+
+function controls() {
+  share.addEventListener('click', () => {
+    if (running) window.Module._watch_make_link();
+  });
+  window.addEventListener('hashchange', () => {
+    if (location.hash.length > 1) watchLink(location.hash.slice(1));
+  });
+  const input = document.getElementById('file');
+  input.addEventListener('change', () => {
+    if (input.files.length > 0) watchFile(input.files[0]);
+    input.value = '';
+  });
+  board.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    board.classList.add('dropping');
+  });
+  board.addEventListener('dragleave', () => board.classList.remove('dropping'));
+  board.addEventListener('drop', (event) => {
+    event.preventDefault();
+    board.classList.remove('dropping');
+    const file = event.dataTransfer?.files[0];
+    if (file) watchFile(file);
+  });
+  for (const button of speeds) {
+    button.addEventListener('click', () => {
+      for (const other of speeds) other.setAttribute('aria-pressed', String(other === button));
+      if (running) window.Module._watch_speed(Number(button.dataset.speed));
+    });
+  }
+  pause.addEventListener('click', () => {
+    const hold = pause.getAttribute('aria-pressed') !== 'true';
+    pause.setAttribute('aria-pressed', String(hold));
+    pause.textContent = hold ? 'Go on' : 'Pause';
+    if (running) window.Module._watch_pause(hold ? 1 : 0);
+  });
+}
+
+function start() {
+  preserveDrawingBuffers();
+  const graphics = warmUpGraphics();
+  const call = (name) => () => {
+    if (window.Module.calledRun && window.Module[name]) window.Module[name]();
+  };
+  watchContext(canvas, {lost: () => {}, restored: call('_snake_gl_restored')});
+  const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
+  controls();
+  window.Module = {
+    canvas,
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    onAbort: (what) => say('The program stopped: ' + what),
+    preRun: [() => {
+      window.Module.addRunDependency('graphics');
+      graphics.then(() => {
+        if (!makeContext(canvas)) {
+          say('This page cannot run here: the browser offers no WebGL, or has it turned off.');
+          return;
+        }
+        window.Module.removeRunDependency('graphics');
+      });
+    }],
+    postRun: () => {
+      buffer.fit();
+      running = true;
+      const speed = speeds.find((button) => button.getAttribute('aria-pressed') === 'true');
+      window.Module._watch_speed(Number(speed.dataset.speed));
+      const handed = takeHandedGame();
+      if (handed) watchTrace(handed.name, new TextEncoder().encode(handed.trace));
+      else if (location.hash.length > 1) watchLink(location.hash.slice(1));
+      else waiting?.();
+      waiting = null;
+      keepForOffline();
+    },
+    postMainLoop: () => buffer.check(),
+    onVerdict,
+    onShown,
+    onLink,
+    onLinkRefused,
+  };
+  const programScript = document.createElement('script');
+  programScript.src = 'snake_watch.js';
+  document.body.appendChild(programScript);
+}
+
+start();

@@ -1,0 +1,340 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// The watch view (watch.html): a real game's trace, saved to a file and
+// opened with the file picker, is shown again to its end on the board,
+// which then holds the game's own last frame to the pixel, arrow keys
+// pressed meanwhile or not; its verdict is snake_replay --check's line for
+// the same file; a broken file, dropped on the board, is refused with the
+// same line as --check gives it and a plain message.
+import {before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {dropOnBoard, open, readCanvas, serve, servedSite, sourceDir, traceOf, until} from './browser.mjs';
+import {playUntilOver} from './square.mjs';
+
+const replayCheck = process.env.REPLAY_CHECK ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'replay_check.js');
+const site = servedSite();
+const viewport = {width: 1400, height: 820};  // the board 800 CSS pixels wide on both pages
+
+// snake_replay --check's line for `bytes` saved as `name`, and the file's path.
+function checked(dir, name, bytes) {
+  const path = join(dir, name);
+  writeFileSync(path, bytes);
+  const result = spawnSync(process.execPath, [replayCheck, name], {cwd: dir, encoding: 'utf8'});
+  assert.ok(result.status === 0 || result.status === 1, `replay_check: ${result.status} ${result.stderr}`);
+  return {path, line: result.stdout.trim(), keepsRules: result.status === 0};
+}
+
+// A verdict's line without the name it gives the trace.
+const unnamed = (line) => line.slice(line.indexOf(': '));
+
+// The pixels at which two pictures of the same size differ, at most a few.
+function differences(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height], 'the same size');
+  const found = [];
+  for (let y = 0; y < a.height && found.length < 5; ++y) {
+    for (let x = 0; x < a.width && found.length < 5; ++x) {
+      if (a.at(x, y).join() !== b.at(x, y).join()) found.push(`(${x}, ${y}): ${a.at(x, y)} against ${b.at(x, y)}`);
+    }
+  }
+  return found;
+}
+
+async function watchPage() {
+  const page = await open(site.browser, site.server.url + 'watch.html', {viewport});
+  await until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
+  return page;
+}
+
+const verdictOf = (page) => page.$eval('#verdict', (element) => ({
+  line: element.textContent, fault: element.classList.contains('fault'), shown: !element.hidden,
+}));
+const messageOf = (page) => page.$eval('#message', (element) => element.textContent);
+const ended = (page) => page.$eval('#board', (element) => element.hasAttribute('data-ended'));
+
+describe('a real game watched again', () => {
+  // One real game, played to its end on the game's page: its trace and its last frame.
+  let game;
+  let dir;
+  before(async () => {
+    dir = mkdtempSync(join(tmpdir(), 'snake-watch-'));
+    const page = await open(site.browser, site.server.url + '?start=now', {viewport, firstFood: [3, 2]});
+    await playUntilOver(page);
+    await until(() => page.evaluate(() => document.activeElement.textContent === 'New game'), 20000, 'the game over');
+    game = {trace: traceOf(page), board: await readCanvas(page)};
+    // Watch this game: the same page shows it in the watch view.
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-game')]);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the game handed over');
+    game.handedVerdict = (await verdictOf(page)).line;
+    let lit = 0;
+    for (let y = 0; y < game.board.height; y += 4) {
+      for (let x = 0; x < game.board.width; x += 4) lit += game.board.at(x, y).some((v) => v > 0) ? 1 : 0;
+    }
+    assert.ok(lit > 100, `a board with the snake, the food and the score on it: ${lit} points lit`);
+    await page.close();
+  });
+  process.on('exit', () => dir && rmSync(dir, {recursive: true, force: true}));
+
+  test('a saved game opened with the file picker is shown to its end, keys or not, with --check\'s verdict',
+       async () => {
+    const file = checked(dir, 'game 1.txt', game.trace);
+    assert.ok(file.keepsRules, file.line);
+    for (const keys of [false, true]) {
+      const page = await watchPage();
+      await page.click('button[data-speed="8"]');
+      await (await page.$('#file')).uploadFile(file.path);
+      await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+      assert.deepEqual(await verdictOf(page), {line: file.line, fault: false, shown: true});
+      assert.equal(await messageOf(page), 'This game keeps the rules.');
+      if (keys) {
+        await page.click('#canvas');
+        for (const key of ['ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft']) await page.keyboard.press(key);
+      }
+      await until(() => ended(page), 60000, 'the end of the game watched');
+      assert.deepEqual(differences(await readCanvas(page), game.board), [], keys ? 'with keys pressed' : 'without keys');
+      assert.match(await page.$eval('#progress', (element) => element.textContent), /^Tick (\d+) of \1: the end\.$/);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
+  test('Watch this game on the game\'s page shows it with --check\'s verdict', () => {
+    const file = checked(dir, 'handed.txt', game.trace);
+    assert.equal(game.handedVerdict, 'this game' + unnamed(file.line));
+  });
+
+  test('a game\'s link is short, and replays the same game to the same board, with --check\'s verdict', async () => {
+    const file = checked(dir, 'linked.txt', game.trace);
+    const page = await watchPage();
+    await (await page.$('#file')).uploadFile(file.path);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+    await page.click('#share');
+    await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
+    const url = await page.$eval('#link', (element) => element.href);
+    assert.match(await messageOf(page), /^(The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.|The link to this game was shared\.)$/);
+    const fragment = new URL(url).hash.slice(1);
+    const ticks = Number(/ (\d+) ticks?,/.exec(file.line)[1]);
+    if (ticks <= 400) assert.ok(fragment.length < 300, `${fragment.length} characters for ${ticks} ticks`);
+    assert.match(fragment, /^[A-Za-z0-9_-]+$/);
+    await page.close();
+
+    const linked = await open(site.browser, url, {viewport});
+    await until(async () => (await verdictOf(linked)).shown, 20000, 'the verdict on the link');
+    await linked.click('button[data-speed="8"]');
+    assert.deepEqual(await verdictOf(linked), {line: 'link' + unnamed(file.line), fault: false, shown: true});
+    await until(() => ended(linked), 60000, 'the end of the game linked');
+    assert.deepEqual(differences(await readCanvas(linked), game.board), []);
+    assert.deepEqual(linked.errors, []);
+    await linked.close();
+
+    // Cut, or with one character changed: refused in plain words, and nothing shown.
+    const other = (c) => (c === 'A' ? 'B' : 'A');
+    const middle = Math.floor(fragment.length / 2);
+    for (const broken of [fragment.slice(0, -3), fragment.slice(0, middle) + other(fragment[middle]) +
+                          fragment.slice(middle + 1), 'not a link at all!']) {
+      const refused = await open(site.browser, url.replace(/#.*/, '#' + broken), {viewport});
+      await until(() => messageOf(refused), 20000, 'the refusal');
+      assert.equal(await messageOf(refused), 'This link is not whole: it was cut or changed on the way.', broken);
+      assert.equal((await verdictOf(refused)).shown, false);
+      assert.equal(await refused.$eval('#share', (element) => element.disabled), true);
+      await refused.close();
+    }
+  });
+
+  test('Share hands the link to the share sheet where there is one, else to the clipboard, and says so', async () => {
+    const file = checked(dir, 'shared.txt', game.trace);
+    // The system's share sheet and clipboard as a phone's would take the link: noted, not shown.
+    const cases = [
+      ['share', 'The link to this game was shared.', () => {
+        navigator.share = (data) => { window.handedTo = ['share', data.url]; return Promise.resolve(); };
+      }],
+      ['clipboard', 'The link to this game is copied to the clipboard.', () => {
+        delete Navigator.prototype.share;
+        Object.defineProperty(navigator, 'clipboard', {value: {writeText: (text) => {
+          window.handedTo = ['clipboard', text];
+          return Promise.resolve();
+        }}});
+      }],
+      ['nothing', 'Nothing was shared. The link is below.', () => {
+        navigator.share = () => Promise.reject(new DOMException('the sheet was closed', 'AbortError'));
+      }],
+    ];
+    for (const [way, words, stub] of cases) {
+      const page = await open(site.browser, site.server.url + 'watch.html', {
+        viewport, before: (p) => p.evaluateOnNewDocument(stub),
+      });
+      await until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
+      await (await page.$('#file')).uploadFile(file.path);
+      await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+      await page.click('#share');
+      await until(() => messageOf(page).then((text) => text !== 'This game keeps the rules.'), 20000, 'the share');
+      assert.equal(await messageOf(page), words, way);
+      const url = await page.$eval('#link', (element) => element.href);
+      assert.match(url, /\/watch\.html#[A-Za-z0-9_-]+$/);
+      assert.deepEqual(await page.evaluate(() => window.handedTo ?? null), way === 'nothing' ? null : [way, url]);
+      await page.close();
+    }
+  });
+
+  test('the best game, where the page keeps one, is watched from the game\'s page too', async () => {
+    const file = checked(dir, 'best.txt', game.trace);
+    const page = await open(site.browser, site.server.url, {viewport});
+    // Kept on the device as the page keeps its best game: the score, and the
+    // trace gzipped in base64 (keep.js); seen from the next load on.
+    await page.evaluate(async (trace) => {
+      const packed = new Uint8Array(await new Response(new Blob([trace]).stream()
+        .pipeThrough(new CompressionStream('gzip'))).arrayBuffer());
+      let binary = '';
+      for (let i = 0; i < packed.length; i += 0x8000) binary += String.fromCharCode(...packed.subarray(i, i + 0x8000));
+      localStorage.setItem('snake_game.best', JSON.stringify({score: 100, trace: btoa(binary)}));
+    }, game.trace);
+    await page.reload({waitUntil: 'load'});
+    await until(() => page.$eval('#watch-best', (element) => !element.hidden), 20000, 'the best game\'s button');
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-best')]);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the best game');
+    assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line));
+    await page.close();
+  });
+
+  test('pause holds the board on its tick, and it goes on from there', async () => {
+    const file = checked(dir, 'game 2.txt', game.trace);
+    const page = await watchPage();
+    await (await page.$('#file')).uploadFile(file.path);
+    const tick = async () => Number(/^Tick (\d+)/.exec(await page.$eval('#progress', (element) => element.textContent))?.[1]);
+    await until(async () => (await tick()) >= 1, 20000, 'the first tick');
+    await page.click('#pause');
+    const held = await tick();
+    // A tick is half a second at first: two of them pass unseen while paused.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1200)));
+    assert.equal(await tick(), held, 'the board held');
+    assert.equal(await page.$eval('#pause', (element) => element.getAttribute('aria-pressed')), 'true');
+    await page.click('#pause');
+    await until(async () => (await tick()) > held, 20000, 'the game going on');
+    await page.close();
+  });
+
+  test('a broken trace dropped on the board is refused with --check\'s line and a plain message', async () => {
+    const lines = game.trace.split('\n');
+    const moved = lines.findIndex((line, i) => i > 20 && line.startsWith('snaik: x='));
+    const edited = lines.map((line, i) => (i === moved ? line.replace(/x=(\d+)/, (_, x) => `x=${(Number(x) + 5) % 16}`)
+                                                      : line)).join('\n');
+    const cases = [
+      ['edited.txt', Buffer.from(edited)],
+      ['cut.txt', Buffer.from(game.trace.slice(0, game.trace.indexOf('SAS ', game.trace.length / 2) + 2))],
+      ['picture.png', Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0xff, 0x00])],
+      ['empty.txt', Buffer.alloc(0)],
+    ];
+    const page = await watchPage();
+    for (const [name, bytes] of cases) {
+      const file = checked(dir, name, bytes);
+      assert.ok(!file.keepsRules, `${name} is broken: ${file.line}`);
+      await dropOnBoard(page, name, bytes);
+      await until(async () => (await verdictOf(page)).line === file.line, 20000, `the verdict on ${name}`);
+      assert.equal((await verdictOf(page)).fault, true, name);
+      assert.match(await messageOf(page), /^This trace breaks the rules where the verdict says/, name);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+test('the watch view is kept once a game has ended, not on a first visit, and then shows a game with the server gone', async () => {
+  const server = await serve();
+  const page = await open(site.browser, server.url + '?start=now', {firstFood: [3, 2]});
+  await until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    return registration?.active?.state === 'activated' &&
+           (await caches.keys()).some((name) => name.startsWith('snake-site-'));
+  }).catch(() => false), 30000, 'the service worker and its copy of the site');
+  const watchFiles = () => page.evaluate(async () => {
+    const names = ['watch.html', 'watch.js', 'snake_watch.js', 'snake_watch.wasm'];
+    const set = (await caches.keys()).find((name) => name.startsWith('snake-site-'));
+    const held = await Promise.all(names.map(async (name) => !!(await (await caches.open(set)).match(name))));
+    return names.filter((name, i) => held[i]);
+  });
+  assert.deepEqual(await watchFiles(), [], 'none of the watch view\'s files on a first visit');
+  await playUntilOver(page);
+  await until(async () => (await watchFiles()).length === 4, 30000, 'the watch view\'s files kept');
+  await server.stop();
+  const watch = await open(site.browser, server.url + 'watch.html');
+  await until(() => watch.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
+  await dropOnBoard(watch, 'game.txt', Buffer.from(traceOf(page)));
+  await until(() => watch.$eval('#verdict', (element) => / keeps the rules: /.test(element.textContent)), 20000,
+              'the verdict');
+  await until(() => watch.$eval('#progress', (element) => /^Tick [1-9]/.test(element.textContent)), 20000,
+              'the game shown');
+  assert.deepEqual(watch.errors, []);
+  await watch.close();
+  await page.close();
+});
+
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+test('axe-core finds no violation on the watch view, before and after a verdict of either kind', async () => {
+  const violations = (page) => page.evaluate(`(() => {
+    ${axeSource}
+    return axe.run(document, {resultTypes: ['violations']}).then((results) =>
+      results.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
+  })()`);
+  const page = await watchPage();
+  assert.deepEqual(await violations(page), [], 'with no game');
+  await dropOnBoard(page, 'cut.txt', Buffer.from('num: 3num_2: 2\nsnaik: x=2, y=2\n\n---'));
+  await until(async () => (await verdictOf(page)).fault, 20000, 'the verdict on a broken trace');
+  assert.deepEqual(await violations(page), [], 'with a fault');
+  await page.close();
+});
+
+test('every control is reached with Tab, in order, and shows a ring when it has the focus', async () => {
+  const page = await watchPage();
+  const names = [];
+  for (let i = 0; i < 6; ++i) {
+    await page.keyboard.press('Tab');
+    names.push(await page.evaluate(() => {
+      const element = document.activeElement;
+      // The file picker is hidden: its label wears its ring.
+      const ringed = element.id === 'file' ? document.querySelector('label[for="file"]') : element;
+      const style = getComputedStyle(ringed);
+      return `${element.id === 'file' ? 'file' : element.textContent}:${style.outlineStyle !== 'none' &&
+              parseFloat(style.outlineWidth) >= 2}`;
+    }));
+  }
+  assert.deepEqual(names, ['file:true', 'New game:true', '1x:true', '2x:true', '4x:true', '8x:true']);
+  await page.keyboard.press('Enter');  // on 8x
+  assert.equal(await page.$eval('button[data-speed="8"]', (element) => element.getAttribute('aria-pressed')), 'true');
+  await page.keyboard.press('Tab');
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'pause', 'Pause is skipped without a game');
+  await page.close();
+});
+
+// Width and height of the window, in CSS pixels; a phone's last.
+for (const [width, height] of [[1024, 768], [900, 700], [390, 844]]) {
+  test(`at ${width} x ${height} the board is in view and every control fits, nothing wider than the window`,
+       async () => {
+    const page = await open(site.browser, site.server.url + 'watch.html', {viewport: {width, height}});
+    await until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
+    const seen = await page.evaluate(() => {
+      const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+      };
+      return {board: box(document.getElementById('canvas')),
+              controls: [...document.querySelectorAll('button, .button')].map(box),
+              scroll: [document.documentElement.scrollWidth, innerWidth]};
+    });
+    const inView = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
+    assert.ok(inView(seen.board), `the board at ${JSON.stringify(seen.board)}`);
+    assert.ok(seen.board.right - seen.board.left >= Math.min(width, height) / 2, 'a board of a good size');
+    for (const control of seen.controls) {
+      assert.ok(control.left >= 0 && control.right <= width, `a control at ${JSON.stringify(control)}`);
+    }
+    assert.equal(seen.scroll[0], seen.scroll[1], 'nothing wider than the window');
+    await page.close();
+  });
+}
