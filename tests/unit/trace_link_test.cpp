@@ -88,7 +88,9 @@ TEST_F(game_link, RebuildsTheSameGameTickByTick) {
     EXPECT_LE(again.summary.keys, original.summary.keys) << "one arrow a turn, no other key";
     EXPECT_TRUE(again.ticks == original.ticks);
     EXPECT_EQ(link_of_trace(rebuilt.value).value, link.value) << "a rebuilt game's link is its own";
-    if (collide) EXPECT_TRUE(original.summary.game_over) << "a game that ends, as a link holds it too";
+    if (collide) {
+      EXPECT_TRUE(original.summary.game_over) << "a game that ends, as a link holds it too";
+    }
   }
 }
 
@@ -126,7 +128,9 @@ TEST_F(game_link, RefusesEveryCutAndEveryEditedCharacter) {
 
 TEST_F(game_link, GivesABrokenTraceNoLink) {
   std::string trace = play(30, 8, false);
-  trace.replace(trace.find("snaik: x=", trace.size() / 2) + 9, 1, "9");
+  // A head line's column changed to another digit than the one it had.
+  char& digit = trace[trace.find("snaik: x=", trace.size() / 2) + 9];
+  digit = digit == '9' ? '8' : '9';
   const link_answer link = link_of_trace(trace);
   EXPECT_EQ(link.value, "");
   EXPECT_NE(link.refusal.find("breaks the rules"), std::string::npos) << link.refusal;

@@ -120,7 +120,8 @@ async function onLink(words, made) {
     message.textContent = words;
     return;
   }
-  const url = new URL(location.href);
+  // The watch view's own address and the game: none of this page's query.
+  const url = new URL(location.pathname, location.href);
   url.hash = words;
   link.href = url.href;
   link.textContent = url.href;
