@@ -48,6 +48,12 @@ function catchSaves(page) {
 // file is made.
 async function save(page, folder, key) {
   const before = folder ? readdirSync(folder).length : await page.evaluate(() => window.snakeSaved.length);
+  // The console's lines as the file is made: counted in the click's own
+  // task, after the button's handler, so that no tick's lines can come
+  // between the two (a read after the press may come a tick later).
+  await page.evaluate(() => window.addEventListener('click', () => {
+    window.snakeAtSave = window.snakePrinted.length;
+  }, {once: true}));
   if (key) {
     for (let tabs = 0; await page.evaluate(() => document.activeElement.id) !== 'save'; ++tabs) {
       assert.ok(tabs < 10, 'Save this game is in the Tab order');
@@ -61,7 +67,12 @@ async function save(page, folder, key) {
   } else {
     await page.click('#save');
   }
-  const console = await page.evaluate(() => window.snakePrinted.map((line) => line + '\n').join(''));
+  await until(() => page.evaluate(() => window.snakeAtSave !== undefined), 20000, 'the press');
+  const console = await page.evaluate(() => {
+    const lines = window.snakePrinted.slice(0, window.snakeAtSave);
+    delete window.snakeAtSave;
+    return lines.map((line) => line + '\n').join('');
+  });
   if (!folder) {
     await until(() => page.evaluate((n) => window.snakeSaved.length > n, before), 20000, 'the saved file');
     return {console, ...await page.evaluate(async () => {
