@@ -46,8 +46,9 @@ void set_window_class(const char* name) {
 
 namespace {
 
-std::atomic<bool> closing_itself{false};  // the program destroys its own window
-std::atomic<bool> ending{false};          // window_destroyed() has begun
+std::atomic<bool> closing_itself{false};   // the program destroys its own window
+std::atomic<bool> ending{false};           // window_destroyed() has begun
+std::atomic<bool> watcher_running{false};  // the watching thread has started
 const char* program_name = "";
 Display* watch_display = nullptr;  // the watcher's own connection
 Window watched = 0;
@@ -97,8 +98,7 @@ void watch() {
   }
   if (!closing_itself.load()) window_destroyed();
   // The program is ending by itself. The thread waits for that rather than
-  // end meanwhile: a thread that ends while exit() runs can trip what runs
-  // at exit (LeakSanitizer's stop of every thread, for one).
+  // end meanwhile, as it might while exit() runs.
   for (;;) pause();
 }
 
@@ -126,5 +126,12 @@ void end_with_window(const char* program) {
   x_default_error = XSetErrorHandler(on_x_error);
   XSelectInput(watch_display, watched, StructureNotifyMask);
   XSync(watch_display, False);  // a window already gone is an error now, not later
-  std::thread(watch).detach();
+  // The program goes on once the watcher runs: a thread still being started
+  // when the program ends trips what runs at exit (LeakSanitizer's stop of
+  // every thread caught a signal there, as a window closed at once).
+  std::thread([] {
+    watcher_running.store(true);
+    watch();
+  }).detach();
+  while (!watcher_running.load()) std::this_thread::yield();
 }
