@@ -57,15 +57,17 @@ struct board_after {
 
 // The window's picture of the last tick of the trace so far: two captures
 // alike with no line written before, between or after them, so that no
-// tick can have come meanwhile.
+// tick can have come meanwhile. Tried again at once until they agree (a
+// frame being drawn, or a tick, can come between them), for as long as a
+// slow build on a busy machine may need.
 std::optional<board_after> steady_board(x_client& x, Window window, child_process& game) {
-  for (int tries = 0; tries < 20; ++tries) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
     const std::string before = game.out();
     const x_client::image first = x.capture(window);
     const x_client::image second = x.capture(window);
-    if (game.wait_for_bytes(before.size() + 1, 5ms)) continue;
+    if (game.wait_for_bytes(before.size() + 1, 20ms)) continue;
     if (first.pixels == second.pixels && first.width == 800) return board_after{before, second};
-    if (!game.wait_for("SAS ", 20s, before.size())) break;
   }
   return std::nullopt;
 }
