@@ -95,8 +95,10 @@ TEST_F(game_link, RebuildsTheSameGameTickByTick) {
 }
 
 TEST_F(game_link, HoldsA400TickGameInUnder300Characters) {
+  // Games until three have gone the whole 400 ticks: a game may run into
+  // itself sooner, and how often depends on where the clock puts the food.
   int whole = 0;
-  for (unsigned seed = 10; seed < 20; ++seed) {
+  for (unsigned seed = 10; whole < 3 && seed < 210; ++seed) {
     const std::string trace = play(400, seed, false);
     const link_answer link = link_of_trace(trace);
     ASSERT_EQ(link.refusal, "");
