@@ -137,8 +137,8 @@ test('after one visit the game loads and plays with the device offline, on a hos
   const page = await open(browser, server.url);
   await plays(page);  // after the isolating reload
   await kept(page);
-  // The device offline, and the server gone too, since the page's emulation
-  // leaves the service worker's own requests alone.
+  // The device offline, and the server gone too, since in Firefox the
+  // service worker's own requests still go out.
   const online = await goOffline(page, server);
   await server.stop();
   page.lines.length = 0;

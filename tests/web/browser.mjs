@@ -54,18 +54,39 @@ function browserPath(setting, names) {
   throw new Error(`no ${names[0]} found: install Debian's ${names[0]}, or set ${setting}`);
 }
 
-// Ends a server process; resolves once it has gone, and so no longer
-// answers on a connection a browser kept open.
-function stopped(server) {
-  if (server.exitCode !== null || server.signalCode !== null) return Promise.resolve();
+// Resolves once the process `child` has ended, killing it if it has not
+// within startLimit.
+function exited(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
   return new Promise((resolve) => {
-    const timer = setTimeout(() => server.kill('SIGKILL'), startLimit);
-    server.once('exit', () => {
+    const timer = setTimeout(() => child.kill('SIGKILL'), startLimit);
+    child.once('exit', () => {
       clearTimeout(timer);
       resolve();
     });
-    server.kill();
   });
+}
+
+// Ends a server process; resolves once it has gone, and so no longer
+// answers on a connection a browser kept open.
+function stopped(server) {
+  const gone = exited(server);
+  server.kill();
+  return gone;
+}
+
+// Runs each of `steps`, the last first, every one even past a failure;
+// then throws the first failure, if any.
+function runAll(steps) {
+  let failure = null;
+  for (const step of [...steps].reverse()) {
+    try {
+      step();
+    } catch (error) {
+      failure ??= error;
+    }
+  }
+  if (failure) throw failure;
 }
 
 // Starts platform/web/serve.mjs on a free port; resolves to {url, stop,
@@ -147,7 +168,8 @@ function startXvfb() {
 // kept there.
 export async function launch({engine = browserName, profile: given} = {}) {
   const profile = given ?? mkdtempSync(join(tmpdir(), `snake-${engine}-`));
-  const cleanUp = given ? [] : [() => rmSync(profile, {recursive: true, force: true})];
+  // A browser's last child processes may still be ending as it has.
+  const cleanUp = given ? [] : [() => rmSync(profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200})];
   let browser;
   try {
     if (engine === 'firefox') {
@@ -173,13 +195,18 @@ export async function launch({engine = browserName, profile: given} = {}) {
       });
     }
   } catch (error) {
-    for (const step of cleanUp.reverse()) step();
+    runAll(cleanUp);
     throw new Error(`${engine} did not start: ${error.message}`, {cause: error});
   }
   const close = browser.close.bind(browser);
+  const browserProcess = browser.process();
   browser.close = async () => {
     await close();
-    for (const step of cleanUp.reverse()) step();
+    // puppeteer waits 5 s for Firefox to shut down, then resolves while it
+    // kills it: a Firefox slower than that (a busy machine) still writes to
+    // its profile.
+    if (browserProcess) await exited(browserProcess);
+    runAll(cleanUp);
   };
   return browser;
 }
