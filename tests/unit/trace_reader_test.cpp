@@ -134,6 +134,28 @@ TEST_F(played_game, ReadsBackEveryTickAsTheGameHadItInPiecesOfAnySize) {
   }
 }
 
+// The tests' checker (trace_check, over the reader) finds a break too, not
+// only the reader read directly.
+TEST_F(played_game, TheTestsCheckerCatchesATraceThatBreaksTheRules) {
+  const std::string out = play_game(300, 4, false);
+  ASSERT_TRUE(replay_trace(out).faults.empty());
+  const std::size_t move = out.find("snaik: x=", out.find("-\n") + 2);  // the first tick's move
+  const std::size_t sas = out.find("SAS ");
+  const std::size_t tail = out.find("tail x: ");
+  const struct {
+    const char* fault;
+    std::string trace;
+  } broken[] = {
+      {"the head jumps", std::string(out).replace(move, out.find('\n', move) + 1 - move, "snaik: x=5, y=5\n")},
+      {"the SAS line is lost", std::string(out).erase(sas, out.find('\n', sas) + 1 - sas)},
+      {"a tail line is lost", std::string(out).erase(tail, out.find('\n', tail) + 1 - tail)},
+      {"a key line comes without its goal line", "GLUT_KEY_UP 101\n" + out},
+  };
+  for (const auto& b : broken) {
+    EXPECT_FALSE(replay_trace(b.trace).faults.empty()) << b.fault;
+  }
+}
+
 // A whole game, ended by a collision, to break by hand.
 class broken_trace : public played_game {
  protected:
