@@ -2,10 +2,11 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The browser's delivery: the site that platform/web builds its programs'
-# pages into, with the game's icons, TRACE.md (which the trace panel's
-# legend links to), its service worker, compressed copies of its files and
-# the same modes everywhere (`site`, which scripts/web.sh builds).
+# The browser's delivery: the site that page/ and platform/web build the
+# pages and programs into, with the game's icons, TRACE.md (which the trace
+# panel's legend links to), its service worker, compressed copies of its
+# files and the same modes everywhere (`site`, which scripts/web.sh builds),
+# by the tools in site/.
 set(site_icons snake_game-192.png snake_game-512.png snake_game-maskable-512.png)  # scripts/icons.sh's
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/TRACE.md ${SNAKE_WEB_SITE}/TRACE.md COPYONLY)
@@ -33,10 +34,10 @@ foreach(name IN LISTS site_pages site_icons)
   list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
 endforeach()
 add_custom_command(OUTPUT ${site_outputs}
-  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
+  COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
           ${site_later}
-  DEPENDS ${site_inputs} snake_game hello_polygon snake_watch ${PROJECT_SOURCE_DIR}/platform/web/finish_site.mjs
-          ${PROJECT_SOURCE_DIR}/platform/web/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}
+  DEPENDS ${site_inputs} snake_game hello_polygon snake_watch ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs
+          ${CMAKE_CURRENT_SOURCE_DIR}/site/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}
   COMMENT "Finishing the site: the service worker, compressed copies, modes"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_outputs})

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8080}
 scripts/deps.sh web >&2
-node platform/web/serve.mjs build/web-site/site "$port" --check  # the port, before the build
+node packaging/site/serve.mjs build/web-site/site "$port" --check  # the port, before the build
 cmake --preset web-site >/dev/null
 cmake --build --preset web-site >&2
-exec node platform/web/serve.mjs build/web-site/site "$port"
+exec node packaging/site/serve.mjs build/web-site/site "$port"

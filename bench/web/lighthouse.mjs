@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Lighthouse (bench/web/package.json pins it) on the game's page, the
-// demo's and the watch view, served by platform/web/serve.mjs as scripts/web.sh serves them,
+// demo's and the watch view, served by packaging/site/serve.mjs as scripts/web.sh serves them,
 // in the system's Chromium, with its desktop settings: each page's
 // performance score, its total blocking time, and its accessibility, best
 // practices and SEO scores. The status is 1 when the game's page scores

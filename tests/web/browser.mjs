@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Support for the tests of the browser build: the pages served on a free
-// loopback port by platform/web/serve.mjs, and headless Chromium driven through
+// loopback port by packaging/site/serve.mjs, and headless Chromium driven through
 // puppeteer-core. Every wait is for a condition, with a deadline.
 import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -89,12 +89,12 @@ function runAll(steps) {
   if (failure) throw failure;
 }
 
-// Starts platform/web/serve.mjs on a free port; resolves to {url, stop,
+// Starts packaging/site/serve.mjs on a free port; resolves to {url, stop,
 // requests}: `stop` resolves once the server has gone. With `log`,
 // `requests` gathers each response the server sends ({method, path,
 // status, bytes, encoding}).
 export function serve({isolated = true, site = siteDir, log = false} = {}) {
-  const args = [join(sourceDir, 'platform', 'web', 'serve.mjs'), site, '0'];
+  const args = [join(sourceDir, 'packaging', 'site', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
   if (log) args.push('--log-requests');
   const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// scripts/web.sh's server (platform/web/serve.mjs) serves its folder and
+// scripts/web.sh's server (packaging/site/serve.mjs) serves its folder and
 // nothing outside it, however the path is spelled; its request log counts
 // the bytes each response really put on the wire.
 import {test} from 'node:test';
