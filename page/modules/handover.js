@@ -10,10 +10,11 @@
 const key = 'snake-watch-game';
 
 // Opens the watch view on `trace` (the trace's text), named `name` in its
-// verdict. False if it cannot be handed over.
-export function watchGame(trace, name) {
+// verdict; with `share`, the view makes the game's link at once, to be
+// shared. False if it cannot be handed over.
+export function watchGame(trace, name, {share = false} = {}) {
   try {
-    sessionStorage.setItem(key, JSON.stringify({name, trace}));
+    sessionStorage.setItem(key, JSON.stringify({name, trace, share}));
   } catch {
     return false;
   }
@@ -21,7 +22,7 @@ export function watchGame(trace, name) {
   return true;
 }
 
-// The game handed over, once: {name, trace}, or null.
+// The game handed over, once: {name, trace, share}, or null.
 export function takeHandedGame() {
   try {
     const handed = sessionStorage.getItem(key);

@@ -7,7 +7,8 @@
 // focus (on a touch screen: that a tap steers again), that the game waits
 // for the player to start it, with a Start button, or that the browser took
 // the graphics away; beside the board, covering none of it, that the game
-// is over, in one message: its score, the best score and a New game button,
+// is over, in one message: its score, the best score with the best game's
+// buttons (Watch, Share) once that game is kept, and a New game button,
 // which takes the focus so that Enter or Space starts one. It keeps track
 // of the board's focus itself; the other states it is told of.
 
@@ -28,21 +29,40 @@ function touchFirst() {
   return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
 }
 
+// A button of the notice's, `label`, that does `action`; the keys go on to
+// the board from it, as from the board itself.
+function noticeButton(label, action) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = label;
+  button.setAttribute(keysToBoard, '');
+  button.addEventListener('click', action);
+  return button;
+}
+
 // The notice (the element `notice`, if the page has one) for the board's
-// canvas: {focusChanged, contextLost(lost), gameOver(score, best), waiting(start)}.
-export function boardNotices(notice, canvas) {
+// canvas: {focusChanged, contextLost(lost), gameOver(score, best),
+// bestGameActions(actions), waiting(start)}. `newGame` is what New game
+// does.
+export function boardNotices(notice, canvas, newGame = () => location.reload()) {
   let focused = document.activeElement === canvas;
   let contextLost = false;
   let over = null;  // the final score once the game is over
   let best = null;  // and the best score then, if one is known
   let start = null;  // the Start button's action while the game waits
+  let bestActions = [];  // the best game's buttons at game over: [{label, action}]
+  let actionsPlace = null;  // where they go in the game-over message
   let shown = '';
+  function showBestActions() {
+    actionsPlace?.replaceChildren(...bestActions.map(({label, action}) => noticeButton(label, action)));
+  }
   function show() {
     if (!notice) return;
     const which = contextLost ? 'lost' : over !== null ? 'over' : start ? 'ready' : !focused ? 'focus' : '';
     if (which === shown) return;  // as it is: a button under the pointer stays
     shown = which;
     notice.replaceChildren();
+    actionsPlace = null;
     notice.hidden = which === '';
     notice.classList.toggle('over', which === 'over');
     if (which === 'lost') {
@@ -50,26 +70,15 @@ export function boardNotices(notice, canvas) {
           'shows again as soon as the browser restores them.';
     } else if (which === 'over') {
       notice.append('Game over. Score: ' + over + '. ' + (best !== null ? 'Best: ' + best + '. ' : ''));
-      // The place for the best game's buttons (Watch, Share: keep.js's
-      // bestGame() has it), between the words and New game.
-      const bestGameActions = document.createElement('span');
-      bestGameActions.className = 'best-game-actions';
-      notice.append(bestGameActions);
-      const again = document.createElement('button');
-      again.type = 'button';
-      again.textContent = 'New game';
-      again.setAttribute(keysToBoard, '');
-      again.addEventListener('click', () => location.reload());
-      notice.append(again);
+      // The best game's buttons, between the words and New game.
+      actionsPlace = document.createElement('span');
+      actionsPlace.className = 'best-game-actions';
+      showBestActions();
+      const again = noticeButton('New game', newGame);
+      notice.append(actionsPlace, again);
       again.focus({preventScroll: true});
     } else if (which === 'ready') {
-      notice.append('An arrow key, a swipe or a tap on the board starts the game. ');
-      const go = document.createElement('button');
-      go.type = 'button';
-      go.textContent = 'Start';
-      go.setAttribute(keysToBoard, '');
-      go.addEventListener('click', start);
-      notice.append(go);
+      notice.append('An arrow key, a swipe or a tap on the board starts the game. ', noticeButton('Start', start));
     } else if (which === 'focus') {
       notice.textContent = touchFirst() ? 'Tap the board to steer again.'
                                         : 'The board has lost the keyboard focus: click it to steer again.';
@@ -91,6 +100,13 @@ export function boardNotices(notice, canvas) {
       over = score;
       best = bestScore;
       show();
+    },
+    // The best game's buttons for the game-over message, as {label, action}:
+    // none until that game is kept (it may be the game just ended, kept
+    // after its end).
+    bestGameActions(actions) {
+      bestActions = actions;
+      showBestActions();
     },
     // While the game waits for the player: `begin`, what Start does; null
     // once it has started.

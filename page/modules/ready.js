@@ -16,15 +16,41 @@
 // let go, so that the first tick heads that way if the rules allow it; the
 // others start it without a key. A start that comes while the program is
 // still loading waits for it to run. A page that does not wait (no
-// data-ready, or ?start=now in its address) starts the game at once.
+// data-ready, or ?start=now in its address) starts the game at once, and so
+// does the new game that the player asked for after the last one's end
+// (newGame(): the New game button, a gamepad's A or Start), since the player
+// is ready by then.
 import {pressArrow} from './input.js';
 import {keysToBoard} from './notices.js';
 
 const arrowKeys = new Set(['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']);
+// Set in the tab's session storage for the one load that a new game asked
+// for makes.
+const newGameFlag = 'snake-new-game';
 
-// Whether a page that waits for the player starts at once all the same.
+// Whether a page that waits for the player starts at once all the same:
+// ?start=now, or the load of a new game asked for (taken, so that a later
+// reload waits again).
 export function startsNow() {
-  return new URLSearchParams(location.search).get('start') === 'now';
+  let asked = false;
+  try {
+    asked = sessionStorage.getItem(newGameFlag) === '1';
+    sessionStorage.removeItem(newGameFlag);
+  } catch {
+    // storage turned off: a new game waits for the player like any load
+  }
+  return asked || new URLSearchParams(location.search).get('start') === 'now';
+}
+
+// A new game, asked for by the player after the last one's end: the page
+// loaded again, and the game started at once.
+export function newGame() {
+  try {
+    sessionStorage.setItem(newGameFlag, '1');
+  } catch {
+    // it waits for the player, then
+  }
+  location.reload();
 }
 
 // The start of the program on `canvas` (inside `board`); `wait` says whether

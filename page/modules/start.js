@@ -21,7 +21,7 @@ import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
 import {bestGame, keepControls, traceKeeper} from './keep.js';
 import {boardNotices, sayInPlace} from './notices.js';
-import {readyStart, startsNow} from './ready.js';
+import {newGame, readyStart, startsNow} from './ready.js';
 import {gameSound} from './sound.js';
 import {tracePanel} from './trace_panel.js';
 import {keepForOffline, keepWatchView} from './updates.js';
@@ -36,12 +36,21 @@ const canvas = document.getElementById('canvas');
 const board = document.getElementById('board') || canvas;
 const say = (text) => sayInPlace(document.getElementById('status'), board, text);
 
+// One of the program's own functions, once it runs (before, its exports are there but not yet usable).
+const call = (name) => () => {
+  if (window.Module.calledRun && window.Module[name]) window.Module[name]();
+};
+const flushOutput = call('_snake_flush_output');
+
 function start() {
   if (!isolated(threads, say)) return;
   preserveDrawingBuffers();
   const graphics = warmUpGraphics();
   const notice = document.getElementById('notice');
-  const notices = boardNotices(notice, canvas);
+  const notices = boardNotices(notice, canvas, () => {
+    flushOutput();  // the game's last lines before the page goes
+    newGame();
+  });
   canvas.addEventListener('focus', notices.focusChanged);
   canvas.addEventListener('blur', notices.focusChanged);
   // Given by the page, not by the keyboard: no focus ring (Tab brings one).
@@ -51,13 +60,8 @@ function start() {
   };
   board.addEventListener('click', focusBoard);
   notice?.addEventListener('click', (event) => { if (!event.target.closest('button')) focusBoard(); });
-  // One of the program's own functions, once it runs (before, its exports are there but not yet usable).
-  const call = (name) => () => {
-    if (window.Module.calledRun && window.Module[name]) window.Module[name]();
-  };
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
-  const flushOutput = call('_snake_flush_output');
   const ready = readyStart(canvas, board, waits, (on) => notices.waiting(on ? () => {
     focusBoard();
     ready.begin();
@@ -71,13 +75,13 @@ function start() {
       ready.begin();
     } else if (confirm) {
       flushOutput();
-      location.reload();
+      newGame();
     }
   });
 
   const panel = tracePanel(document.getElementById('trace'));
   const trace = traceKeeper();
-  const game = keptGame(trace, flushOutput);
+  const game = keptGame(trace, notices);
   const keep = keepControls(document.getElementById('keep'), trace,
                             {flushOutput, focusBoard, bestChanged: game.bestChanged});
   const soundButton = document.getElementById('sound');
@@ -133,26 +137,32 @@ function start() {
 
 // The watch view's buttons (watch.html, handover.js): Watch this game hands
 // it the game being played or just ended, from what keep.js keeps of its
-// trace, and Watch the best game the best one kept on the device.
+// trace, and Watch the best game the best one kept on the device; and the
+// game-over message's Watch and Share (`notices`), the best game's too,
+// Share with the view making its link at once.
 // {bestChanged}: the best game may have changed (a game has ended).
 const largestKept = 16 * 1024 * 1024;  // the watch view's link takes no longer trace
-function keptGame(trace, flushOutput) {
+function keptGame(trace, notices) {
   const button = document.getElementById('watch-game');
   const best = document.getElementById('watch-best');
   const words = document.getElementById('watch-message');
   if (!button) return {bestChanged() {}};
-  const hand = (text, name) => {
+  const hand = (text, name, options) => {
     if (text === null) words.textContent = 'This game is too long to be watched here.';
-    else if (!watchGame(text, name)) words.textContent = 'This browser keeps no game for the watch view.';
+    else if (!watchGame(text, name, options)) words.textContent = 'This browser keeps no game for the watch view.';
   };
   button.addEventListener('click', async () => {
     flushOutput();
     hand(!trace.whole() || trace.size() > largestKept ? null : await trace.blob().text(), 'this game');
   });
+  const handBest = async (options) => hand((await bestGame())?.trace ?? null, 'the best game', options);
   const showBest = async () => {
-    if (best) best.hidden = !(await bestGame())?.trace;
+    const kept = Boolean((await bestGame())?.trace);
+    if (best) best.hidden = !kept;
+    notices.bestGameActions(kept ? [{label: 'Watch', action: () => handBest()},
+                                    {label: 'Share', action: () => handBest({share: true})}] : []);
   };
-  best?.addEventListener('click', async () => hand((await bestGame())?.trace ?? null, 'the best game'));
+  best?.addEventListener('click', () => handBest());
   showBest();
   return {bestChanged: showBest};
 }

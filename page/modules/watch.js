@@ -11,7 +11,9 @@
 // program rebuilds its trace, or refuses it. Share makes the link of the
 // game watched and hands it to the system's share sheet where there is
 // one, else to the clipboard. A game's page hands its game over through
-// the tab's session storage (handover.js). No key reaches a game here.
+// the tab's session storage (handover.js), to be watched, or shared: its
+// link then made as soon as its verdict says it keeps the rules. No key
+// reaches a game here.
 import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {takeHandedGame} from './handover.js';
 import {sayInPlace} from './notices.js';
@@ -35,6 +37,7 @@ const say = (text) => sayInPlace(document.getElementById('status'), board, text)
 let running = false;  // the program has started
 let waiting = null;   // what to watch once it has, as a call
 let lastTick = 0;     // of the trace watched
+let shareOnVerdict = false;  // the game handed over to be shared
 
 // What the program reads next: `bytes` (a Uint8Array), named `name`.
 function handOver(name, bytes) {
@@ -106,6 +109,8 @@ function onVerdict(line, keepsRules, ticks) {
   message.textContent = keepsRules ? 'This game keeps the rules.'
                                    : 'This trace breaks the rules where the verdict says; ' +
                                      'the board shows it up to the last whole tick before that.';
+  if (shareOnVerdict && keepsRules) setTimeout(() => window.Module._watch_make_link());  // once this call is back
+  shareOnVerdict = false;
 }
 
 function onShown(tick, last) {
@@ -126,6 +131,13 @@ async function onLink(words, made) {
   link.href = url.href;
   link.textContent = url.href;
   shared.hidden = false;
+  // Made on its own (a game handed over to be shared), with no press of the
+  // player's to go on: the share sheet and the clipboard wait for one.
+  if (navigator.userActivation && !navigator.userActivation.isActive) {
+    message.textContent = 'The link to this game is below; Share this game hands it on.';
+    share.focus();
+    return;
+  }
   if (navigator.share) {
     try {
       await navigator.share({title: 'A game of snake_game', url: url.href});
@@ -214,6 +226,7 @@ function start() {
       const speed = speeds.find((button) => button.getAttribute('aria-pressed') === 'true');
       window.Module._watch_speed(Number(speed.dataset.speed));
       const handed = takeHandedGame();
+      shareOnVerdict = Boolean(handed?.share);
       if (handed) watchTrace(handed.name, new TextEncoder().encode(handed.trace));
       else if (location.hash.length > 1) watchLink(location.hash.slice(1));
       else waiting?.();

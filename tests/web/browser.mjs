@@ -335,6 +335,18 @@ export async function visible(page, selector) {
   });
 }
 
+// The game-over message on the game's page, once the best game's buttons
+// are in it: {words, buttons}.
+export async function gameOverMessage(page) {
+  const message = () => page.$eval('#notice', (notice) => ({
+    words: [...notice.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent)
+      .join(''),
+    buttons: [...notice.querySelectorAll('button')].map((button) => button.textContent),
+  }));
+  await until(async () => (await message()).buttons.length === 3, 20000, 'the best game\'s Watch and Share');
+  return message();
+}
+
 // The console lines as one trace, each line ended by a newline.
 export function traceOf(page) {
   return page.lines.map((line) => line + '\n').join('');

@@ -5,7 +5,8 @@
 // The page's other ways to play: a gamepad, emulated (navigator.getGamepads
 // answered by the test, gamepadconnected fired), steers through the arrow
 // keys' path, one key for each new direction, with hysteresis on its stick,
-// starts a waiting game and, with A, a new one after the end; a swipe
+// starts a waiting game and, with A or Start, a new one after the end,
+// which starts at once, as New game's does; a swipe
 // steers before the finger lifts, one from the text below the board on a
 // phone scrolls nothing, two fingers on the trace panel scroll it, and on a
 // waiting page a swipe starts the game with its key and a tap without one
@@ -85,6 +86,35 @@ test('a gamepad steers with its D-pad and stick, one key for each new direction,
                         .catch(() => false), 20000, 'a new game after A');
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test('after game over, A, Start and New game each start the next game at once, with no wait for the player', async () => {
+  // Held down with no frames waited for: the page reloads at once.
+  const hold = (button) => (page) => page.evaluate((b) => {
+    window.snakePad.buttons[b] = {pressed: true, value: 1};
+  }, button);
+  const cases = [
+    ['A', hold(0)],
+    ['Start', hold(9)],
+    ['New game', (page) => page.keyboard.press('Enter')],  // the button has the focus
+  ];
+  for (const [what, press] of cases) {
+    const page = await open(site.browser, site.server.url, {viewport, firstFood: [3, 2], before: withGamepad, waits: true});
+    await until(() => page.$eval('#notice', (element) => element.textContent.startsWith('An arrow key')), 20000,
+                `${what}: a load of its own waits for the player`);
+    await setPad(page, {buttons: [9]});  // Start: the game begins
+    await setPad(page);
+    await playUntilOver(page);
+    await until(() => page.evaluate(() => document.activeElement?.textContent === 'New game'), 20000, 'the game over');
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    page.lines.length = 0;
+    await press(page);
+    await until(() => page.evaluate((old) => performance.timeOrigin !== old &&
+                                             window.snakePrinted.some((line) => line.startsWith('SAS ')), origin)
+                          .catch(() => false), 20000, `a new game after ${what}, ticking by itself`);
+    assert.deepEqual(page.errors, [], what);
+    await page.close();
+  }
 });
 
 test('a waiting game starts on a D-pad direction, which is its first key', async () => {

@@ -7,15 +7,16 @@
 // the panel's 3000 lines, named with the local date and time (in Chromium
 // a real download, into a folder; in Firefox the link's file, caught as
 // the page offers it); the game-over message gives the score and the best
-// with New game, and nothing else to do; the best game survives a reload,
-// a browser restart on the same profile and the network going offline;
-// and with the storage blocked or full the game plays and ends as before.
+// with the best game's Watch and Share, and New game; the best game
+// survives a reload, a browser restart on the same profile and the network
+// going offline; and with the storage blocked or full the game plays and
+// ends as before.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {browserName, launch, open, replay, serve, startNow, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {browserName, gameOverMessage, launch, open, replay, serve, startNow, traceOf, traceUntil, until, visible} from './browser.mjs';
 import {playUntilOver} from './square.mjs';
 
 const chromium = browserName === 'chromium';
@@ -134,8 +135,8 @@ test('Save this game saves the console\'s trace to the byte, running, over and p
 
     // One message: the score, the best, New game; nothing about reloading.
     const score = 100 * end.foods;
-    const said = await page.$eval('#notice', (element) => element.textContent);
-    assert.match(said, new RegExp(`^Game over\\. Score: ${score}\\. Best: ${score}\\. New game$`), said);
+    assert.deepEqual(await gameOverMessage(page),
+                     {words: `Game over. Score: ${score}. Best: ${score}. `, buttons: ['Watch', 'Share', 'New game']});
     assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /reload/i);
     assert.equal(await page.$eval('#best', (element) => element.textContent), `Best: ${score}`);
     assert.equal(await visible(page, '#best'), true);
@@ -239,9 +240,11 @@ test('with the storage blocked or full the game plays and ends as before, and on
       await page.evaluate(() => document.getElementById('canvas').focus());
       await playUntilOver(page);
       await until(() => visible(page, '#notice'), 20000, 'the game-over message');
-      const said = await page.$eval('#notice', (element) => element.textContent);
       const score = 100 * replay(traceOf(page)).foods;
-      assert.match(said, new RegExp(`^Game over\\. Score: ${score}\\. Best: ${score}\\. New game$`), storage);
+      // The best game is still watched and shared while the page is open.
+      assert.deepEqual(await gameOverMessage(page),
+                       {words: `Game over. Score: ${score}. Best: ${score}. `, buttons: ['Watch', 'Share', 'New game']},
+                       storage);
       assert.equal(await page.evaluate(() => document.activeElement.textContent), 'New game', storage);
       assert.equal((await best(page)).score, score, `${storage}: kept while the page is open`);
       page.lines.length = 0;

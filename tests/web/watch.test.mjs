@@ -7,7 +7,9 @@
 // which then holds the game's own last frame to the pixel, arrow keys
 // pressed meanwhile or not; its verdict is snake_replay --check's line for
 // the same file; a broken file, dropped on the board, is refused with the
-// same line as --check gives it and a plain message.
+// same line as --check gives it and a plain message. The game-over
+// message's Watch and Share open the best game there, Share with its link
+// made at once.
 import {before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -15,7 +17,7 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {dropOnBoard, open, readCanvas, serve, servedSite, sourceDir, traceOf, until} from './browser.mjs';
+import {dropOnBoard, gameOverMessage, open, readCanvas, replay, serve, servedSite, sourceDir, startNow, traceOf, until} from './browser.mjs';
 import {playUntilOver} from './square.mjs';
 
 const replayCheck = process.env.REPLAY_CHECK ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'replay_check.js');
@@ -58,6 +60,18 @@ const verdictOf = (page) => page.$eval('#verdict', (element) => ({
 const messageOf = (page) => page.$eval('#message', (element) => element.textContent);
 const ended = (page) => page.$eval('#board', (element) => element.hasAttribute('data-ended'));
 
+// Keeps `trace` on the device as the page keeps its best game, scored
+// `score`: the trace gzipped in base64 (keep.js); seen from the next load on.
+async function keepAsBest(page, trace, score) {
+  await page.evaluate(async (text, points) => {
+    const packed = new Uint8Array(await new Response(new Blob([text]).stream()
+      .pipeThrough(new CompressionStream('gzip'))).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < packed.length; i += 0x8000) binary += String.fromCharCode(...packed.subarray(i, i + 0x8000));
+    localStorage.setItem('snake_game.best', JSON.stringify({score: points, trace: btoa(binary)}));
+  }, trace, score);
+}
+
 describe('a real game watched again', () => {
   // One real game, played to its end on the game's page: its trace and its last frame.
   let game;
@@ -68,6 +82,10 @@ describe('a real game watched again', () => {
     await playUntilOver(page);
     await until(() => page.evaluate(() => document.activeElement.textContent === 'New game'), 20000, 'the game over');
     game = {trace: traceOf(page), board: await readCanvas(page)};
+    // The first game on this browser is its best: the message has its Watch and Share.
+    const score = 100 * replay(game.trace).foods;
+    assert.deepEqual(await gameOverMessage(page),
+                     {words: `Game over. Score: ${score}. Best: ${score}. `, buttons: ['Watch', 'Share', 'New game']});
     // Watch this game: the same page shows it in the watch view.
     await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-game')]);
     await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the game handed over');
@@ -185,20 +203,48 @@ describe('a real game watched again', () => {
   test('the best game, where the page keeps one, is watched from the game\'s page too', async () => {
     const file = checked(dir, 'best.txt', game.trace);
     const page = await open(site.browser, site.server.url, {viewport});
-    // Kept on the device as the page keeps its best game: the score, and the
-    // trace gzipped in base64 (keep.js); seen from the next load on.
-    await page.evaluate(async (trace) => {
-      const packed = new Uint8Array(await new Response(new Blob([trace]).stream()
-        .pipeThrough(new CompressionStream('gzip'))).arrayBuffer());
-      let binary = '';
-      for (let i = 0; i < packed.length; i += 0x8000) binary += String.fromCharCode(...packed.subarray(i, i + 0x8000));
-      localStorage.setItem('snake_game.best', JSON.stringify({score: 100, trace: btoa(binary)}));
-    }, game.trace);
+    await keepAsBest(page, game.trace, 100);
     await page.reload({waitUntil: 'load'});
     await until(() => page.$eval('#watch-best', (element) => !element.hidden), 20000, 'the best game\'s button');
     await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-best')]);
     await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the best game');
     assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line));
+    await page.close();
+  });
+
+  test('the game-over message\'s Watch and Share open the best game in the watch view, Share with its link',
+       async () => {
+    const file = checked(dir, 'best of all.txt', game.trace);
+    const best = 100 * 1000;  // more than the game played here scores
+    // Kept from the watch view, which writes no trace (a game's page could
+    // still be logging as the next load begins, in Firefox).
+    const page = await open(site.browser, site.server.url + 'watch.html', {viewport, firstFood: [3, 2]});
+    await keepAsBest(page, game.trace, best);
+    const gamePage = startNow(site.server.url);
+    for (const button of ['Watch', 'Share']) {
+      page.lines.length = 0;
+      await page.goto(gamePage, {waitUntil: 'load'});
+      await playUntilOver(page);
+      const score = 100 * replay(traceOf(page)).foods;
+      assert.deepEqual(await gameOverMessage(page),
+                       {words: `Game over. Score: ${score}. Best: ${best}. `, buttons: ['Watch', 'Share', 'New game']});
+      const clicked = await page.$(`::-p-xpath(//div[@id="notice"]//button[text()="${button}"])`);
+      await Promise.all([page.waitForNavigation({waitUntil: 'load'}), clicked.click()]);
+      await until(async () => (await verdictOf(page)).shown, 20000, `the verdict on the best game (${button})`);
+      assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line), button);
+      if (button === 'Share') {
+        await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link made at once');
+        assert.match(await messageOf(page), /^(The link to this game is below; Share this game hands it on\.|The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.)$/);
+        const url = await page.$eval('#link', (element) => element.href);
+        const linked = await open(site.browser, url, {viewport});
+        await until(async () => (await verdictOf(linked)).shown, 20000, 'the verdict on the link');
+        assert.equal((await verdictOf(linked)).line, 'link' + unnamed(file.line));
+        await linked.close();
+      } else {
+        assert.equal(await page.$eval('#shared', (element) => element.hidden), true, 'no link unasked');
+      }
+    }
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
