@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The browser tab's answers to platform.h. The game's end is told to the
-// page, which says so beside the board with the score. The tick thread
+// page, which says so with the score (notices.js) beside the board, or
+// below it on a narrow window, covering none of it. The tick thread
 // waits, before its first sleep, until the page starts the game
 // (snake_start): the program runs meanwhile, its first food line written
 // and its board drawn with the snake at the start, but nothing ticks until
@@ -48,7 +49,7 @@ void prepare_tick_thread() {
 
 void end_with_window(const char* /*program*/) {}
 
-// Queued for the page's thread (Module.onGameOver, page.js): the tick
+// Queued for the page's thread (Module.onGameOver, start.js): the tick
 // thread goes on at once.
 void announce_game_over(int score) {
   MAIN_THREAD_ASYNC_EM_ASM(
