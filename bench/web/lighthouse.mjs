@@ -15,7 +15,7 @@ import {execFileSync} from 'node:child_process';
 import lighthouse from 'lighthouse';
 import desktop from 'lighthouse/core/config/desktop-config.js';
 import * as chromeLauncher from 'chrome-launcher';
-import {serve} from '../../tests/web/browser.mjs';
+import {serve} from '../../tests/web/support/server.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const chromium = process.env.CHROMIUM ?? execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
