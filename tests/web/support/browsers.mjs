@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The browsers the tests drive, through puppeteer-core: Debian's Chromium,
-// headless, or Firefox with a window on an Xvfb server of its own, each
-// started on a profile of its own and closed with every trace of it gone.
+// headless, or Firefox with a window on an Xvfb server of its own. Once a
+// browser is closed its process has ended, and what was started for it
+// (its Xvfb, a profile it was not given) is gone.
 import {execFileSync, spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
