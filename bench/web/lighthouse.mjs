@@ -19,7 +19,7 @@ import {execFileSync} from 'node:child_process';
 import lighthouse from 'lighthouse';
 import desktop from 'lighthouse/core/config/desktop-config.js';
 import * as chromeLauncher from 'chrome-launcher';
-import {serve} from '../../tests/web/browser.mjs';
+import {serve} from '../../tests/web/support/server.mjs';
 
 const runs = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 3);
 const settings = [['desktop', desktop, 95], ['mobile', undefined, 90]]

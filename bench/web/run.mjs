@@ -33,8 +33,13 @@
 import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync, statSync} from 'node:fs';
 import {join} from 'node:path';
-import {launch, open, serve, siteDir, sourceDir, traceUntil, until} from '../../tests/web/browser.mjs';
-import {playUntilOver} from '../../tests/web/square.mjs';
+import {siteDir, sourceDir} from '../../tests/web/support/paths.mjs';
+import {serve} from '../../tests/web/support/server.mjs';
+import {launch} from '../../tests/web/support/browsers.mjs';
+import {open} from '../../tests/web/support/pages.mjs';
+import {until} from '../../tests/web/support/waits.mjs';
+import {traceUntil} from '../../tests/web/support/trace.mjs';
+import {playUntilOver} from '../../tests/web/support/square.mjs';
 
 const all = process.argv.includes('--all');
 const samples = Number(process.argv.slice(2).find((a) => !a.startsWith('--')) ?? 150);

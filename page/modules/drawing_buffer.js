@@ -58,7 +58,6 @@ export function preserveDrawingBuffers() {
 // for each frame the program draws. The caller applies fit() once more
 // after the program's own sizing at start-up.
 export function bufferFitter(canvas, resized) {
-  let observed = null;  // the device-pixel size the browser reports, where it does
   let scheduled = false;
   const later = () => {
     if (scheduled) return;
@@ -68,43 +67,13 @@ export function bufferFitter(canvas, resized) {
       fit();
     });
   };
-  if (typeof ResizeObserver !== 'undefined') {
-    const observer = new ResizeObserver((entries) => {
-      const exact = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
-      observed = exact ? {width: exact.inlineSize, height: exact.blockSize} : null;
-      later();
-    });
-    try {
-      observer.observe(canvas, {box: 'device-pixel-content-box'});
-    } catch {
-      observed = null;  // not offered: the size below alone
-      observer.observe(canvas);
-    }
-  }
-  // The ratio alone can change too (a zoom that keeps the layout, another
-  // screen): a media query on the ratio in force says when.
-  const watchRatio = () => {
-    if (typeof matchMedia !== 'function') return;
-    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
-      later();
-      watchRatio();
-    }, {once: true});
-  };
-  watchRatio();
+  const observed = observeDeviceSize(canvas, later);
+  watchRatio(later);
   window.addEventListener('resize', later);
-  function wantedSize() {
-    const box = canvas.getBoundingClientRect();
-    const width = Math.round(box.width * devicePixelRatio);
-    const height = Math.round(box.height * devicePixelRatio);
-    // The browser's own count is exact where the box does not start on a
-    // device pixel; it is taken where it agrees with the ratio.
-    if (observed && Math.abs(observed.width - width) <= 1 && Math.abs(observed.height - height) <= 1) return observed;
-    return {width, height};
-  }
   let ratio = devicePixelRatio;
   function fit() {
     ratio = devicePixelRatio;
-    const size = wantedSize();
+    const size = wantedSize(canvas, observed());
     if (size.width < 1 || size.height < 1) return;
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
@@ -118,6 +87,50 @@ export function bufferFitter(canvas, resized) {
       if (devicePixelRatio !== ratio) later();
     },
   };
+}
+
+// The size of `canvas` in device pixels as the browser reports it, where it
+// does: `changed()` is called at each change of the canvas's size, and the
+// function returned gives the last report, or null.
+function observeDeviceSize(canvas, changed) {
+  let observed = null;
+  if (typeof ResizeObserver !== 'undefined') {
+    const observer = new ResizeObserver((entries) => {
+      const exact = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+      observed = exact ? {width: exact.inlineSize, height: exact.blockSize} : null;
+      changed();
+    });
+    try {
+      observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch {
+      observed = null;  // not offered: the size below alone
+      observer.observe(canvas);
+    }
+  }
+  return () => observed;
+}
+
+// The ratio alone can change too (a zoom that keeps the layout, another
+// screen): a media query on the ratio in force says when, and `changed()` is
+// called.
+function watchRatio(changed) {
+  if (typeof matchMedia !== 'function') return;
+  matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+    changed();
+    watchRatio(changed);
+  }, {once: true});
+}
+
+// The buffer's size for `canvas`: its CSS size times the ratio, rounded, or
+// the browser's own count (`observed`, or null) where that agrees with it.
+function wantedSize(canvas, observed) {
+  const box = canvas.getBoundingClientRect();
+  const width = Math.round(box.width * devicePixelRatio);
+  const height = Math.round(box.height * devicePixelRatio);
+  // The browser's own count is exact where the box does not start on a
+  // device pixel; it is taken where it agrees with the ratio.
+  if (observed && Math.abs(observed.width - width) <= 1 && Math.abs(observed.height - height) <= 1) return observed;
+  return {width, height};
 }
 
 // Keeps a lost context restorable: `lost(true)` when it goes; `restored()`

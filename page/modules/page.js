@@ -10,10 +10,10 @@
 // worker (sw.js) to keep it for offline play; data-ready that the game
 // waits for the player to start it (ready.js); data-arguments, if given,
 // holds the program's arguments, split at spaces; data-view names the module
-// that starts a page of another kind than the game's (watch.js). This classic script only starts the page's
-// modules (start.js, or data-view's, and what it imports), or, on a page opened from a file,
-// where a browser loads neither those nor the program, says so in place of
-// the board.
+// that starts a page of another kind than the game's (watch.js). This
+// classic script only starts the page's modules (start.js, or data-view's,
+// and what it imports), or, on a page opened from a file, where a browser
+// loads neither those nor the program, says so in place of the board.
 (function () {
   'use strict';
   if (location.protocol !== 'file:') {

@@ -36,7 +36,8 @@ const canvas = document.getElementById('canvas');
 const board = document.getElementById('board') || canvas;
 const say = (text) => sayInPlace(document.getElementById('status'), board, text);
 
-// One of the program's own functions, once it runs (before, its exports are there but not yet usable).
+// One of the program's own functions, once it runs (before, its exports are
+// there but not yet usable).
 const call = (name) => () => {
   if (window.Module.calledRun && window.Module[name]) window.Module[name]();
 };
@@ -51,33 +52,14 @@ function start() {
     flushOutput();  // the game's last lines before the page goes
     newGame();
   });
-  canvas.addEventListener('focus', notices.focusChanged);
-  canvas.addEventListener('blur', notices.focusChanged);
-  // Given by the page, not by the keyboard: no focus ring (Tab brings one).
-  const focusBoard = () => {
-    canvas.focus({preventScroll: true, focusVisible: false});
-    notices.focusChanged();
-  };
-  board.addEventListener('click', focusBoard);
-  notice?.addEventListener('click', (event) => { if (!event.target.closest('button')) focusBoard(); });
+  const focusBoard = boardFocus(notice, notices);
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
   const ready = readyStart(canvas, board, waits, (on) => notices.waiting(on ? () => {
     focusBoard();
     ready.begin();
   } : null));
-  handleKeys(canvas, notices.focusChanged, flushOutput);
-  handleSwipes(board, canvas, () => ready.begin());
-  // A gamepad's A or Start after the game's end is the New game button's click.
-  let over = false;
-  handleGamepads((arrow) => pressArrow(canvas, arrow), (confirm) => {
-    if (!over) {
-      ready.begin();
-    } else if (confirm) {
-      flushOutput();
-      newGame();
-    }
-  });
+  const controls = handleControls(ready, notices);
 
   const panel = tracePanel(document.getElementById('trace'));
   const trace = traceKeeper();
@@ -89,24 +71,11 @@ function start() {
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: (line) => {
-      trace.line(line);
-      panel.print(line);
-      sound?.line(line);
-    },
+    print: printer(trace, panel, sound),
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
-    preRun: [() => {
-      window.Module.addRunDependency('graphics');
-      graphics.then(() => {
-        if (!makeContext(canvas)) {
-          say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
-          return;
-        }
-        window.Module.removeRunDependency('graphics');
-      });
-    }],
+    preRun: [() => contextWhenUp(graphics)],
     // After main(), which sized the canvas as GLUT does, and before its
     // first frame: and what main() wrote (a program that does its work in
     // main(), such as a test, draws no frame).
@@ -124,7 +93,7 @@ function start() {
     },
     // The game's end, from the program itself (web_platform.cpp).
     onGameOver: (score) => {
-      over = true;
+      controls.gameOver();
       notices.gameOver(score, keep.gameOver(score));
       if (offline) keepWatchView();
     },
@@ -133,6 +102,65 @@ function start() {
   if (document.readyState === 'complete') focusBoard();
   else window.addEventListener('load', focusBoard, {once: true});
   loadProgram();
+}
+
+// The board's keyboard focus, which `notices` follow: a click on the board,
+// or on the notice but not on its button, gives it the focus. Returns the
+// function that gives it, as the page does (without a focus ring: Tab
+// brings one).
+function boardFocus(notice, notices) {
+  canvas.addEventListener('focus', notices.focusChanged);
+  canvas.addEventListener('blur', notices.focusChanged);
+  const focusBoard = () => {
+    canvas.focus({preventScroll: true, focusVisible: false});
+    notices.focusChanged();
+  };
+  board.addEventListener('click', focusBoard);
+  notice?.addEventListener('click', (event) => { if (!event.target.closest('button')) focusBoard(); });
+  return focusBoard;
+}
+
+// The keys, the swipes and the gamepads (input.js, gamepad.js). A
+// gamepad's button that does not steer starts a game that waits (`ready`);
+// after the game's end, its A or Start is the New game button's click: a
+// new game, started at once (ready.js).
+// Returns {gameOver()}, to be told of the end.
+function handleControls(ready, notices) {
+  handleKeys(canvas, notices.focusChanged, flushOutput);
+  handleSwipes(board, canvas, () => ready.begin());
+  let over = false;
+  handleGamepads((arrow) => pressArrow(canvas, arrow), (confirm) => {
+    if (!over) {
+      ready.begin();
+    } else if (confirm) {
+      flushOutput();
+      newGame();
+    }
+  });
+  return {gameOver() { over = true; }};
+}
+
+// Each line the program prints: to what is kept of the game's trace
+// (keep.js), to the trace panel and to the sound, if any.
+function printer(trace, panel, sound) {
+  return (line) => {
+    trace.line(line);
+    panel.print(line);
+    sound?.line(line);
+  };
+}
+
+// Holds main() back until the canvas has the program's context, made once
+// the GPU is up (`graphics`), or says why it cannot be.
+function contextWhenUp(graphics) {
+  window.Module.addRunDependency('graphics');
+  graphics.then(() => {
+    if (!makeContext(canvas)) {
+      say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
+      return;
+    }
+    window.Module.removeRunDependency('graphics');
+  });
 }
 
 // The watch view's buttons (watch.html, handover.js): Watch this game hands

@@ -20,10 +20,10 @@
 // flush that ends it (glFlush, glFinish, or the next glClear), is collected
 // and sent to WebGL at once, and only if it differs from the last frame
 // sent: the same clear, the same triangles, the same drawing buffer. The
-// context keeps its drawing buffer (page.js asks for that), so a frame that
-// draws what is shown already costs WebGL nothing; a resized buffer or a
-// restored context always gets the next frame. The context is the one
-// glutCreateWindow made current.
+// context keeps its drawing buffer (drawing_buffer.js asks for that), so a
+// frame that draws what is shown already costs WebGL nothing; a resized
+// buffer or a restored context always gets the next frame. The context is
+// the one glutCreateWindow made current.
 //
 // As GLUT's default reshape does on the desktop, each frame is drawn over the
 // whole drawing buffer, whatever size the page gives it; line widths are in
@@ -302,9 +302,9 @@ void glScalef(GLfloat x, GLfloat y, GLfloat /*z*/) {
 
 void glLineWidth(GLfloat width) { gl().line_width = width; }
 
-// Called by the page (page.js). The canvas's drawing buffer has a new size:
-// the program draws a new frame, as GLUT asks a desktop program to when its
-// window is resized.
+// Called by the page (drawing_buffer.js's bufferFitter). The canvas's
+// drawing buffer has a new size: the program draws a new frame, as GLUT asks
+// a desktop program to when its window is resized.
 EMSCRIPTEN_KEEPALIVE void snake_canvas_resized() { glutPostRedisplay(); }
 
 // The lost context is back, with none of what the program had made in it:

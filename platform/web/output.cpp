@@ -6,7 +6,7 @@
 // itself: Emscripten turns each write into a synchronous call into the
 // page's thread, which the tick thread would wait for at every line (about
 // 5 ms a tick). So standard output is fully buffered here, and the page
-// empties the buffer once an animation frame (page.js calls
+// empties the buffer once an animation frame (start.js calls
 // snake_flush_output on its own thread). The trace keeps its order, since
 // every line goes through the one buffer, and a flush the game asks for
 // (after each food line) still goes out at once. A buffer that fills is

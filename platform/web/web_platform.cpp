@@ -3,12 +3,13 @@
 // SPDX-License-Identifier: MIT
 
 // The browser tab's answers to platform.h. The game's end is told to the
-// page, which says so beside the board with the score. The tick thread
-// waits, before its first sleep, until the page starts the game
-// (snake_start): the program runs meanwhile, its first food line written
-// and its board drawn with the snake at the start, but nothing ticks until
-// the player is ready (ready.js). A page's standard streams are the
-// program's own (output.cpp buffers standard output for the page before
+// page, which says so with the score (notices.js) beside the board, or
+// below it on a window about as tall as it is wide, covering none of it.
+// The tick thread waits, before its first sleep, until the page starts the
+// game (snake_start): the program runs meanwhile, its first food line
+// written and its board drawn with the snake at the start, but nothing
+// ticks until the player is ready (ready.js). A page's standard streams are
+// the program's own (output.cpp buffers standard output for the page before
 // main()), a tab has no window class (the page's title and icon stand for
 // the window), and a worker's sleeps have no timer slack to set.
 #include <emscripten/em_asm.h>
@@ -48,7 +49,7 @@ void prepare_tick_thread() {
 
 void end_with_window(const char* /*program*/) {}
 
-// Queued for the page's thread (Module.onGameOver, page.js): the tick
+// Queued for the page's thread (Module.onGameOver, start.js): the tick
 // thread goes on at once.
 void announce_game_over(int score) {
   MAIN_THREAD_ASYNC_EM_ASM(

@@ -14,8 +14,13 @@ import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {browserName, launch, open, readFrame, replay, serve, siteDir, startNow, traceOf, traceUntil, until, visible}
-  from './browser.mjs';
+import {siteDir} from './support/paths.mjs';
+import {serve} from './support/server.mjs';
+import {browserName, launch} from './support/browsers.mjs';
+import {open, startNow, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {replay, traceOf, traceUntil} from './support/trace.mjs';
+import {readFrame} from './support/canvas.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });

@@ -9,16 +9,18 @@
 // draw it anew (at the start, its ticks held, and after game over).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readFrame, readPixels, releaseTicks, replay, servedSite, traceOf, traceUntil, until, visible}
-  from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {releaseTicks} from './support/timing.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {openingPattern, replay, traceOf, traceUntil} from './support/trace.mjs';
+import {readFrame, readPixels} from './support/canvas.mjs';
+import {playUntilOver} from './support/square.mjs';
 
 const site = servedSite();
 
 const white = [255, 255, 255];
 const green = [26, 204, 0];
 const black = [0, 0, 0];
-const rule = '\n-------------------------------\n';
 const cellCentre = (row, col) => [col * 50 + 20, 799 - (row * 50 + 20)];
 const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
 
@@ -132,7 +134,7 @@ test('restored while the board is still at the start, its ticks held, the board 
   // Released, the game goes on from the start, and its first tick shows.
   await releaseTicks(page);
   const {trace} = await traceUntil(page, 'SAS ');
-  assert.ok(trace.startsWith('num: 0num_2: 0\nsnaik: x=2, y=2\n' + rule + 'snaik: x=2, y=3\n'), trace.slice(0, 200));
+  assert.match(trace, openingPattern({food: [0, 0]}), trace.slice(0, 200));
   await until(() => showsTheBoard(page), 20000, 'the first tick on the board');
   assert.deepEqual(page.errors, []);
   await page.close();

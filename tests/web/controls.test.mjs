@@ -17,8 +17,11 @@
 // AudioContext that counts its oscillators).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {browserName, open, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {browserName} from './support/browsers.mjs';
+import {open, servedSite} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {replay, traceOf, traceUntil} from './support/trace.mjs';
+import {playUntilOver} from './support/square.mjs';
 
 const site = servedSite();
 const viewport = {width: 1400, height: 820};

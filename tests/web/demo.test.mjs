@@ -6,7 +6,11 @@
 // hello_polygon draws it in its 400 x 300 window.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, readCanvas, serve, until} from './browser.mjs';
+import {serve} from './support/server.mjs';
+import {launch} from './support/browsers.mjs';
+import {open} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {readCanvas} from './support/canvas.mjs';
 
 test('the demo draws the white triangle', async () => {
   const server = await serve();

@@ -7,7 +7,11 @@
 // read back from WebGL must be as the desktop's window shows them.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, serve, testSiteDir, until} from './browser.mjs';
+import {testSiteDir} from './support/paths.mjs';
+import {serve} from './support/server.mjs';
+import {launch} from './support/browsers.mjs';
+import {open} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
 
 test('the frame tests pass on the canvas', async () => {
   const server = await serve({site: testSiteDir});

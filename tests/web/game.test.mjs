@@ -9,10 +9,12 @@
 // clock fixed so that the first food lands there.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, readFrame, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {openingPattern, replay, rule, traceOf, traceUntil} from './support/trace.mjs';
+import {readFrame} from './support/canvas.mjs';
+import {playUntilOver} from './support/square.mjs';
 
-const rule = '\n-------------------------------\n';
 const white = [255, 255, 255];
 const black = [0, 0, 0];
 const green = [26, 204, 0];  // the food's (0.1, 0.8, 0.0)
@@ -87,10 +89,7 @@ describe('the game with the real clock', () => {
 
   test('the console gets the food line, then the first tick', async () => {
     const {trace} = await traceUntil(page, 'SAS ');
-    const food = /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\n/.exec(trace);
-    assert.ok(food, trace);
-    const tick = 'snaik: x=2, y=2\n' + rule + 'snaik: x=2, y=3\nTEST: 0\n';
-    assert.equal(trace.slice(food[0].length, food[0].length + tick.length), tick);
+    assert.match(trace, openingPattern(), trace);
     assert.deepEqual(page.errors, []);
   });
 
@@ -240,7 +239,7 @@ describe('the end of a game', () => {
     await page.keyboard.press('Enter');
     await until(async () => (await page.evaluate(() => performance.timeOrigin).catch(() => origin)) !== origin &&
                 traceOf(page).includes('SAS '), 20000, 'a new game');
-    assert.ok(traceOf(page).startsWith('num: 3num_2: 2\nsnaik: x=2, y=2\n'), traceOf(page));
+    assert.match(traceOf(page), openingPattern({food: [3, 2]}), traceOf(page));
     assert.equal(await visible(page, '#notice'), false);
   });
 });
@@ -329,12 +328,13 @@ for (const [name, row, col] of firstFoods) {
 
     test('the first tick is exact', async () => {
       const {trace} = await traceUntil(page, 'SAS ');
-      const food = `num: ${row}num_2: ${col}\n`;
-      const tick = food + 'snaik: x=2, y=2\n' + rule + 'snaik: x=2, y=3\nTEST: 0\n';
-      assert.equal(trace.slice(0, tick.length), tick);
+      const opening = openingPattern({food: [row, col]}).exec(trace);
+      assert.ok(opening, trace.slice(0, 200));
       // Only a food on (3, 2) is eaten, and its next one drawn (on the same
       // cell, with the clock fixed), before the SAS line.
-      const rest = trace.slice(tick.length, trace.indexOf('SAS ', tick.length) + 'SAS 0\n'.length);
+      const food = trace.slice(0, trace.indexOf('\n') + 1);
+      const tick = opening[0].length;
+      const rest = trace.slice(tick, trace.indexOf('SAS ', tick) + 'SAS 0\n'.length);
       assert.equal(rest, (row === 3 && col === 2 ? food : '') + 'SAS 0\n');
     });
 

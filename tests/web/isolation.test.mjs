@@ -11,9 +11,13 @@ import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {pathToFileURL} from 'node:url';
 import {join} from 'node:path';
-import {open, readCanvas, serve, servedSite, siteDir, traceOf, until, visible} from './browser.mjs';
+import {siteDir} from './support/paths.mjs';
+import {serve} from './support/server.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {openingPattern, traceOf} from './support/trace.mjs';
+import {readCanvas} from './support/canvas.mjs';
 
-const rule = '\n-------------------------------\n';
 const site = servedSite();  // with the headers
 let plain;  // the same site without them
 before(async () => {
@@ -27,11 +31,7 @@ async function expectGameRuns(page) {
     const status = await page.$eval('#status', (element) => element.textContent).catch(() => '');
     throw new Error(error.message + '; the page says: ' + status + '\n' + traceOf(page));
   });
-  const trace = traceOf(page);
-  const food = /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\n/.exec(trace);
-  assert.ok(food, trace);
-  const tick = 'snaik: x=2, y=2\n' + rule + 'snaik: x=2, y=3\nTEST: 0\n';
-  assert.equal(trace.slice(food[0].length, food[0].length + tick.length), tick);
+  assert.match(traceOf(page), openingPattern(), traceOf(page));
   assert.equal(await visible(page, '#canvas'), true, 'the board is what the player sees');
   assert.equal(await visible(page, '#status'), false);
   assert.deepEqual(page.errors, []);

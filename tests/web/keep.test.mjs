@@ -16,8 +16,12 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {browserName, gameOverMessage, launch, open, replay, serve, startNow, traceOf, traceUntil, until, visible} from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {serve} from './support/server.mjs';
+import {browserName, launch} from './support/browsers.mjs';
+import {gameOverMessage, open, startNow, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {replay, traceOf, traceUntil} from './support/trace.mjs';
+import {playUntilOver} from './support/square.mjs';
 
 const chromium = browserName === 'chromium';
 

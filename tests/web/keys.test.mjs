@@ -12,7 +12,9 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {open, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {openingPattern, traceOf, traceUntil} from './support/trace.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const goal = 'goal_direction: D';
@@ -120,8 +122,7 @@ test('F5 and Ctrl+R start a new game, once the key\'s line is written', async ()
                      [lines.slice(0, start).find((line) => line.startsWith('goal_direction: '))],
                      `${name}'s one line before the reload: ${lines.slice(0, start).join('|')}`);
     assert.ok(start >= 1, `${name}'s line came before the reload`);
-    assert.match(lines.slice(start).map((line) => line + '\n').join(''),
-                 /^num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\nsnaik: x=2, y=2\n/);
+    assert.match(lines.slice(start).map((line) => line + '\n').join(''), openingPattern());
   }
   await page.close();
 });

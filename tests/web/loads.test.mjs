@@ -8,7 +8,8 @@
 // compressed.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {open, servedSite, traceUntil} from './browser.mjs';
+import {open, servedSite} from './support/pages.mjs';
+import {traceUntil} from './support/trace.mjs';
 
 const site = servedSite({log: true});
 

@@ -14,8 +14,10 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {open, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {traceOf, traceUntil} from './support/trace.mjs';
+import {playUntilOver} from './support/square.mjs';
 
 const site = servedSite();
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');

@@ -12,7 +12,11 @@
 // ?start=now starts it at once.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {browserName, open, readCanvas, replay, servedSite, traceOf, traceUntil, until} from './browser.mjs';
+import {browserName} from './support/browsers.mjs';
+import {open, servedSite} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {openingPattern, replay, traceOf, traceUntil} from './support/trace.mjs';
+import {readCanvas} from './support/canvas.mjs';
 
 const site = servedSite();
 const viewport = {width: 1400, height: 820};
@@ -33,7 +37,7 @@ async function waitingPage() {
   const from = Date.now();
   await until(() => Date.now() - from > 3 * firstDelayMs, 10 * firstDelayMs, 'three first delays');
   assert.deepEqual(page.lines.length, 1, `only the food line before the start: ${page.lines}`);
-  assert.match(page.lines[0], /^num: \d+num_2: \d+$/);
+  assert.match(traceOf(page), openingPattern({firstTick: false}));
   assert.equal(await page.evaluate(() => document.querySelector('#notice button')?.textContent), 'Start');
   return page;
 }

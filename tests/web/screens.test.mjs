@@ -11,7 +11,11 @@
 // follows the window's size and ratio.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {browserName, open, readCanvas, replay, servedSite, traceOf, traceUntil, until, visible} from './browser.mjs';
+import {browserName} from './support/browsers.mjs';
+import {open, servedSite, visible} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {replay, traceOf, traceUntil} from './support/trace.mjs';
+import {readCanvas} from './support/canvas.mjs';
 
 const site = servedSite();
 

@@ -13,7 +13,9 @@ import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
-import {serve, siteDir, until} from './browser.mjs';
+import {siteDir} from './support/paths.mjs';
+import {serve} from './support/server.mjs';
+import {until} from './support/waits.mjs';
 
 // A raw request: the path goes out as written, not normalised by a URL
 // parser. Resolves to {status, headers, bytes} with the body's bytes, and

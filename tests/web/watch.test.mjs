@@ -17,10 +17,14 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {dropOnBoard, gameOverMessage, open, readCanvas, replay, serve, servedSite, sourceDir, startNow, traceOf, until} from './browser.mjs';
-import {playUntilOver} from './square.mjs';
+import {replayCheckTool} from './support/paths.mjs';
+import {serve} from './support/server.mjs';
+import {dropOnBoard, gameOverMessage, open, servedSite, startNow} from './support/pages.mjs';
+import {until} from './support/waits.mjs';
+import {replay, traceOf} from './support/trace.mjs';
+import {readCanvas} from './support/canvas.mjs';
+import {playUntilOver} from './support/square.mjs';
 
-const replayCheck = process.env.REPLAY_CHECK ?? join(sourceDir, 'build', 'web', 'tests', 'web', 'replay_check.js');
 const site = servedSite();
 const viewport = {width: 1400, height: 820};  // the board 800 CSS pixels wide on both pages
 
@@ -28,7 +32,7 @@ const viewport = {width: 1400, height: 820};  // the board 800 CSS pixels wide o
 function checked(dir, name, bytes) {
   const path = join(dir, name);
   writeFileSync(path, bytes);
-  const result = spawnSync(process.execPath, [replayCheck, name], {cwd: dir, encoding: 'utf8'});
+  const result = spawnSync(process.execPath, [replayCheckTool, name], {cwd: dir, encoding: 'utf8'});
   assert.ok(result.status === 0 || result.status === 1, `replay_check: ${result.status} ${result.stderr}`);
   return {path, line: result.stdout.trim(), keepsRules: result.status === 0};
 }

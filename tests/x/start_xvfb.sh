@@ -10,7 +10,7 @@
 # this script's standard input closes or the script is signalled, which is
 # how its caller ends it. It fails, saying so, when the server ends or has
 # not named its display within 60 s. Used by every test that needs a server:
-# the C++ tests (x_session.cpp), the browser tests (browser.mjs) and the
+# the C++ tests (x_session.cpp), the browser tests (support/browsers.mjs) and the
 # package check (scripts/package.sh).
 #   tests/x/start_xvfb.sh [SCREEN]
 set -eu

@@ -9,9 +9,8 @@
 // a key that comes after the next tick's latch only turns a tick later, and
 // the cell it then leaves the square for is steered back to it, so no key
 // needs to be quicker than a tick.
-import {traceUntil} from './browser.mjs';
+import {rule, traceUntil} from './trace.mjs';
 
-const rule = '\n-------------------------------\n';
 const square = new Map([['3,2', 2], ['3,3', 1], ['2,3', 3], ['2,2', 0]]);  // cell -> direction code
 const steps = [[1, 0], [-1, 0], [0, 1], [0, -1]];  // up, down, right, left: (row, col)
 const keyOf = ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft'];
