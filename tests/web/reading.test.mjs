@@ -9,12 +9,14 @@
 // window sizes the whole board and the side panel's first paragraph are in
 // view, with nothing to scroll and no empty column; and the trace panel
 // follows its end through resizes, one that comes just after new lines
-// scrolled it, and one after game over, when no new line comes.
+// scrolled it, and one after game over, when no new line comes; the
+// game-over message's buttons fit each of those windows, clear of the
+// board, and Tab reaches each with its ring.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {open, servedSite, visible} from './support/pages.mjs';
+import {gameOverMessage, open, servedSite, visible} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {traceOf, traceUntil} from './support/trace.mjs';
 import {playUntilOver} from './support/square.mjs';
@@ -280,6 +282,45 @@ test('after game over, when no new line comes, the trace panel is at its end aft
     assert.ok((await tracePanel(page)).height < before, `a shorter panel at ${width} x ${height}`);
     await until(async () => (await tracePanel(page)).atEnd, 5000,
                 `the panel at its end after the resize to ${width} x ${height}`);
+  }
+  await page.close();
+});
+
+test('the game-over message\'s buttons fit every window beside or below the board, reached by Tab with a ring',
+     async () => {
+  const page = await open(site.browser, site.server.url, {viewport: {width: 1400, height: 1000}, firstFood: [3, 2]});
+  await playUntilOver(page);
+  assert.deepEqual((await gameOverMessage(page)).buttons, ['Watch', 'Share', 'New game']);
+  for (const [width, height] of windows) {
+    await page.setViewport({width, height});
+    await until(() => page.evaluate((w) => innerWidth === w, width), 20000, `the window at ${width} x ${height}`);
+    const seen = await page.evaluate(() => {
+      const box = (element) => {
+        const r = element.getBoundingClientRect();
+        return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+      };
+      return {board: box(document.getElementById('canvas')),
+              buttons: [...document.querySelectorAll('#notice button')].map(box),
+              scroll: [document.documentElement.scrollWidth, innerWidth]};
+    });
+    const where = `at ${width} x ${height}: ${JSON.stringify(seen)}`;
+    assert.equal(seen.scroll[0], seen.scroll[1], `nothing wider than the window ${where}`);
+    for (const button of seen.buttons) {
+      assert.ok(button.left >= 0 && button.right <= width, `a button across the window's edge ${where}`);
+      const overBoard = button.left < seen.board.right && button.right > seen.board.left &&
+                        button.top < seen.board.bottom && button.bottom > seen.board.top;
+      assert.ok(!overBoard, `a button over the board ${where}`);
+    }
+  }
+  // New game has the focus; Shift+Tab goes back through Share and Watch, each with its ring.
+  for (const label of ['Share', 'Watch']) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await page.evaluate(() => {
+      const focused = document.activeElement;
+      return [focused.textContent, focused.matches(':focus-visible'), getComputedStyle(focused).outlineStyle];
+    }), [label, true, 'solid']);
   }
   await page.close();
 });
