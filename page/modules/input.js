@@ -5,7 +5,8 @@
 // Input: the keys the program gets, and a swipe on the page as the arrow key
 // of its direction. As freeglut under X does, GLUT gets the special keys only
 // while the board has the keyboard focus (or an element marked keysToBoard,
-// the New game button, which takes it when the game is over), and never
+// a button of the notice's: New game takes the focus when the game is
+// over), and never
 // Backspace or Delete, which X reports as characters (the game has no
 // callback for those). Only the keys that steer are kept from the browser:
 // Page Down still scrolls, Alt+F4 still closes, and F5 and Ctrl+R start a

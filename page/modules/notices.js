@@ -13,8 +13,9 @@
 // of the board's focus itself; the other states it is told of.
 
 // The attribute of an element from which the keys still go to the game
-// (input.js): the New game button, so that the keys are still traced after
-// the game, as on the desktop.
+// (input.js): each of the notice's buttons (Start, and at game over Watch,
+// Share and New game, which takes the focus), so that the keys are still
+// traced after the game, as on the desktop.
 export const keysToBoard = 'data-keys-to-board';
 
 // Says `text` in place of the board, for good.
