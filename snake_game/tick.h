@@ -44,8 +44,8 @@ void task();
 // returns at once.
 void sleep_nanoseconds(int nanoseconds);
 
-// How the tick thread waits out each delay: sleep_nanoseconds. Tests point it
-// at a recorder.
+// How the tick thread waits out each delay: sleep_nanoseconds. Tests and
+// benchmarks point it at a recorder.
 extern void (*sleep_delay)(int nanoseconds);
 
 // Where growth takes a new segment's memory: std::malloc. Tests point it at a
