@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "game_setup.h"
+#include "processors.h"
 #include "redirected_stdout.h"
 #include "state.h"
 #include "steering.h"
@@ -136,22 +137,8 @@ std::size_t laps_for(std::size_t megabytes) {
   return (megabytes * 1000000 - game.start.size()) / game.lap.size() + 1;
 }
 
-// The last processor this program may run on.
-int last_processor() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  sched_getaffinity(0, sizeof allowed, &allowed);
-  int last = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &allowed)) last = cpu;
-  }
-  return last;
-}
-
 void pin_to(int cpu) {
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
+  const cpu_set_t one = processor_alone(cpu);
   sched_setaffinity(0, sizeof one, &one);
 }
 

@@ -26,6 +26,71 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
+// What the GLUT side waited for, each wait in seconds.
+struct glut_waits {
+  std::vector<double> view;       // the frame's view taken
+  std::vector<double> key;        // a key's test and write under the steering lock
+  std::vector<double> contended;  // the keys that found the tick holding the lock
+  std::vector<double> empty;      // two clock readings with nothing between: the machine's own noise
+
+  glut_waits() {
+    view.reserve(1 << 22);
+    key.reserve(1 << 22);
+    empty.reserve(1 << 22);
+  }
+};
+
+// The slow reader of the trace's pipe: 4 KiB, then a pause, until the
+// pipe's last writer is closed.
+std::thread slow_reader(int in) {
+  return std::thread([in] {
+    char buffer[4096];
+    while (read(in, buffer, sizeof buffer) > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    close(in);
+  });
+}
+
+// The GLUT side once: the frame's view taken, then a key towards `code`,
+// each timed.
+void take_view_and_steer(glut_waits& waits, unsigned char code) {
+  const auto t0 = clock_type::now();
+  const frame_view& view = take_view();
+  const auto t1 = clock_type::now();
+  benchmark::DoNotOptimize(view.score);
+  {
+    // The part of a key that touches the shared state: the test of
+    // `direction` and the write of `goal_direction`, under their lock.
+    // A wait is only when the tick holds it: try first, and time the
+    // blocking lock only then.
+    std::unique_lock<spin_mutex> lock(steer_mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+      lock.lock();
+      waits.contended.push_back(std::chrono::duration<double>(clock_type::now() - t1).count());
+    }
+    const auto t2 = clock_type::now();
+    redirection(goal_direction, code);
+    waits.key.push_back(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const auto t3 = clock_type::now();
+  const auto t4 = clock_type::now();
+  waits.empty.push_back(std::chrono::duration<double>(t4 - t3).count());
+  waits.view.push_back(std::chrono::duration<double>(t1 - t0).count());
+}
+
+// The longest waits and their 99.9th percentiles, in microseconds, and the
+// ticks run meanwhile.
+void report(benchmark::State& state, long ticks, glut_waits& waits) {
+  state.counters["ticks"] = static_cast<double>(ticks);
+  state.counters["view_max_us"] = percentile(waits.view, 1.0) * 1e6;
+  state.counters["view_p999_us"] = percentile(waits.view, 0.999) * 1e6;
+  state.counters["key_max_us"] = percentile(waits.key, 1.0) * 1e6;
+  state.counters["key_p999_us"] = percentile(waits.key, 0.999) * 1e6;
+  state.counters["key_contended"] = static_cast<double>(waits.contended.size());
+  state.counters["contended_max_us"] = percentile(waits.contended, 1.0) * 1e6;
+  state.counters["noise_max_us"] = percentile(waits.empty, 1.0) * 1e6;
+  state.counters["noise_p999_us"] = percentile(waits.empty, 0.999) * 1e6;
+}
+
 void glut_thread_waits(benchmark::State& state) {
   set_long_game(256, 25500);
   spid = 0;
@@ -37,19 +102,8 @@ void glut_thread_waits(benchmark::State& state) {
   }
   std::atomic<bool> stop{false};
   std::atomic<long> ticks{0};
-  std::vector<double> view_waits;
-  std::vector<double> key_waits;
-  std::vector<double> contended_waits;  // the keys that found the tick holding the lock
-  std::vector<double> empty_waits;      // two clock readings with nothing between: the machine's own noise
-  view_waits.reserve(1 << 22);
-  key_waits.reserve(1 << 22);
-  empty_waits.reserve(1 << 22);
-  // The slow reader: 4 KiB, then a pause.
-  std::thread reader([in = fds[0]] {
-    char buffer[4096];
-    while (read(in, buffer, sizeof buffer) > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    close(in);
-  });
+  glut_waits waits;
+  std::thread reader = slow_reader(fds[0]);
   {
     redirected_stdout trace(fds[1]);
     close(fds[1]);
@@ -65,44 +119,15 @@ void glut_thread_waits(benchmark::State& state) {
     unsigned char code = 0;
     for (auto _ : state) {
       for (int i = 0; i < 1000; ++i) {
-        const auto t0 = clock_type::now();
-        const frame_view& view = take_view();
-        const auto t1 = clock_type::now();
-        benchmark::DoNotOptimize(view.score);
-        {
-          // The part of a key that touches the shared state: the test of
-          // `direction` and the write of `goal_direction`, under their lock.
-          // A wait is only when the tick holds it: try first, and time the
-          // blocking lock only then.
-          std::unique_lock<spin_mutex> lock(steer_mutex, std::try_to_lock);
-          if (!lock.owns_lock()) {
-            lock.lock();
-            contended_waits.push_back(std::chrono::duration<double>(clock_type::now() - t1).count());
-          }
-          const auto t2 = clock_type::now();
-          redirection(goal_direction, code);
-          key_waits.push_back(std::chrono::duration<double>(t2 - t1).count());
-        }
+        take_view_and_steer(waits, code);
         code = (code + 1) & 3;
-        const auto t3 = clock_type::now();
-        const auto t4 = clock_type::now();
-        empty_waits.push_back(std::chrono::duration<double>(t4 - t3).count());
-        view_waits.push_back(std::chrono::duration<double>(t1 - t0).count());
       }
     }
     stop = true;
     ticker.join();
   }
   reader.join();  // descriptor 1 is back: the pipe's last writer is closed
-  state.counters["ticks"] = static_cast<double>(ticks.load());
-  state.counters["view_max_us"] = percentile(view_waits, 1.0) * 1e6;
-  state.counters["view_p999_us"] = percentile(view_waits, 0.999) * 1e6;
-  state.counters["key_max_us"] = percentile(key_waits, 1.0) * 1e6;
-  state.counters["key_p999_us"] = percentile(key_waits, 0.999) * 1e6;
-  state.counters["key_contended"] = static_cast<double>(contended_waits.size());
-  state.counters["contended_max_us"] = percentile(contended_waits, 1.0) * 1e6;
-  state.counters["noise_max_us"] = percentile(empty_waits, 1.0) * 1e6;
-  state.counters["noise_p999_us"] = percentile(empty_waits, 0.999) * 1e6;
+  report(state, ticks.load(), waits);
   release_body();
 }
 

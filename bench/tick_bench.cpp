@@ -21,6 +21,7 @@
 #include "draw.h"
 #include "game_setup.h"
 #include "percentile.h"
+#include "processors.h"
 #include "redirected_stdout.h"
 #include "state.h"
 #include "tick.h"
@@ -72,21 +73,6 @@ std::vector<double> overshoots(const std::vector<sleep_span>& sleeps, int delay)
   return result;
 }
 
-// The last processor this program may run on, alone.
-cpu_set_t one_processor() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  sched_getaffinity(0, sizeof allowed, &allowed);
-  int last = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &allowed)) last = cpu;
-  }
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(last, &one);
-  return one;
-}
-
 // The tick thread's sleeps, seen through sleep_delay: each is
 // sleep_nanoseconds, as in the game, timed. After `tick_sleeps_wanted` the
 // tick thread ends its own loop, as a collision would: `play` belongs to it.
@@ -123,7 +109,7 @@ round_sleeps tick_round(int delay, int sleeps) {
     const quiet_stdout trace;
     // Both on one processor, so that neither is the one that happens to
     // share its processor with the drawing.
-    const cpu_set_t processor = one_processor();
+    const cpu_set_t processor = processor_alone(last_processor());
     std::thread ticker([&] {
       sched_setaffinity(0, sizeof processor, &processor);
       task();  // the tick thread's set-up is the platform's (prepare_tick_thread)

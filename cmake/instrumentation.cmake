@@ -2,12 +2,12 @@
 #
 # SPDX-License-Identifier: MIT
 
-# The builds that instrument every target: the sanitizers, and coverage for
-# the fuzz target. Included once by the top-level CMakeLists.txt, before any
-# target is defined.
+# The builds that instrument every target: the sanitizers (SNAKE_SANITIZE),
+# and coverage for the fuzz targets (SNAKE_BUILD_FUZZERS). Included once by
+# the top-level CMakeLists.txt, after its options and before any target that
+# is compiled is defined.
 
 # SNAKE_SANITIZE: empty, "address,undefined" or "thread".
-set(SNAKE_SANITIZE "" CACHE STRING "Sanitizers to build with (address,undefined or thread)")
 if(SNAKE_SANITIZE)
   add_compile_options(-fsanitize=${SNAKE_SANITIZE} -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=${SNAKE_SANITIZE})
@@ -21,9 +21,8 @@ if(SNAKE_SANITIZE)
   endif()
 endif()
 
-# The fuzz target needs clang's libFuzzer; everything it drives is built with
+# The fuzz targets need clang's libFuzzer; everything they drive is built with
 # coverage for it.
-option(SNAKE_BUILD_FUZZERS "Build the fuzz target in fuzz/ (clang only)" OFF)
 if(SNAKE_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "SNAKE_BUILD_FUZZERS needs clang++ (libFuzzer)")

@@ -7,14 +7,16 @@
 // platform answers in files of its own, and the game includes nothing of
 // theirs:
 //   platform/desktop/  Linux and X11: desktop_system.cpp, desktop_window.cpp
-//   platform/web/      a browser tab: web_platform.cpp, where the GL layer
-//                      and the buffering of standard output live as well
+//   platform/web/      a browser tab: web_platform.cpp, beside the GL layer
+//                      (gl_immediate.cpp) and the buffering of standard
+//                      output (output.cpp)
 #pragma once
 
 // Makes sure that standard input, output and error lead somewhere, so that
 // no file the program opens later (a display connection, say) takes the
 // place of one the caller left closed, and the trace cannot be written into
-// it. Called by start-up first, before anything is written or opened.
+// it. Called by start-up first (after --help and --version, which end the
+// program at once), before anything else is written or opened.
 void hold_standard_streams();
 
 // Gives the game's window the desktop class `name`, by which a desktop shell

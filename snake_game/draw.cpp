@@ -8,8 +8,6 @@
 
 #include "state.h"
 
-const unsigned char digit_codes[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
 namespace {
 
 struct bar {
@@ -26,6 +24,22 @@ constexpr bar bars[] = {
     {0x20, -0.5F, 1.0F, -0.5F, 0.0F},   // f, upper left
     {0x40, 0.5F, 0.0F, -0.5F, 0.0F},    // g, middle
 };
+
+// Emits the two points of every lit bar of a seven-segment digit (bit 0x01 =
+// a, the top bar, ... 0x40 = g, the middle bar) in the digit's own
+// coordinates, 1 wide and 2 high around the origin. The caller has begun
+// GL_LINES and set the colour, width and matrix.
+void number_bit(unsigned char code) {
+  for (const bar& b : bars) {
+    if ((code & b.bit) != 0) {
+      glVertex2f(b.from_x, b.from_y);
+      glVertex2f(b.to_x, b.to_y);
+    }
+  }
+}
+
+// The codes of the digits 0 to 9.
+constexpr unsigned char digit_codes[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
 constexpr GLfloat food_red = 0.1F;
 constexpr GLfloat food_green = 0.8F;
@@ -93,15 +107,6 @@ void draw_score(int score) {
 }
 
 }  // namespace
-
-void number_bit(unsigned char code) {
-  for (const bar& b : bars) {
-    if ((code & b.bit) != 0) {
-      glVertex2f(b.from_x, b.from_y);
-      glVertex2f(b.to_x, b.to_y);
-    }
-  }
-}
 
 void draw_view(const frame_view& view) {
   draw_food(view);

@@ -18,12 +18,3 @@ void displayMe();
 // displayMe() between its clear and its swap, and so by any program that
 // shows a game's board as the game itself does.
 void draw_view(const frame_view& view);
-
-// Emits the two points of every lit bar of a seven-segment digit (bit 0x01 =
-// a, the top bar, ... 0x40 = g, the middle bar) in the digit's own
-// coordinates, 1 wide and 2 high around the origin. The caller has begun
-// GL_LINES and set the colour, width and matrix.
-void number_bit(unsigned char code);
-
-// The codes of the digits 0 to 9.
-extern const unsigned char digit_codes[10];

@@ -4,17 +4,12 @@
 
 #include "state.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-
-#include "trace.h"
 
 spin_mutex steer_mutex;
 
-// Each as the program is loaded; start_game() sets the start of a game.
+// Each as the program is loaded; start_game() (tick.cpp) sets the start of a game.
 unsigned char map[board_cells] = {};
 snaik_tip snaik;
 unsigned char direction = dir_up;
@@ -25,16 +20,6 @@ float spid_multiplier = start_spid_multiplier;
 bool play = true;
 
 namespace {
-
-void place_food() {
-  // Reseeded at every placement, so two placements in one second draw the same cell.
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-  // Only the tick thread places food once start-up is over.
-  const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
-  const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
-  trace_food(row, col);
-  map[row * board_size + col] = 1;  // not tested first: food may land under the snake
-}
 
 // Views: three buffers. `back` belongs to the writer, `front` to the reader,
 // and `ready` holds the third with `fresh` set when it is newer than `front`.
@@ -58,31 +43,6 @@ unsigned back = 0;
 unsigned front = 2;
 
 }  // namespace
-
-void start_game() {
-  snaik.row = start_row;
-  snaik.col = start_col;
-  snaik.next = nullptr;
-  std::fill(std::begin(map), std::end(map), 0);
-  {
-    const std::lock_guard<spin_mutex> lock(steer_mutex);
-    direction = dir_up;
-    goal_direction = dir_up;
-  }
-  score = 0;
-  spid = start_delay;
-  play = true;
-  apol();
-  publish_view();
-}
-
-void apol() { place_food(); }
-
-void apol(int& delay) {
-  place_food();
-  delay = shortened_delay(delay, spid_multiplier);  // divided by 1.0900000002235175
-  score += 100;
-}
 
 void publish_view() {
   frame_view& view = views[back];

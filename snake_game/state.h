@@ -2,11 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The game's state: every process-wide variable, who writes it, the start of
-// a game and the food placement, on the board and numbers of board.h. Set up once by start-up (main.cpp) on the
-// main thread before the tick thread exists; from then on the tick thread
-// (tick.cpp) owns the board, the chain, the score, the delay and the running
-// flag, and the GLUT thread sees them only through the frame view below.
+// The game's state: every process-wide variable and who writes it, on the
+// board and numbers of board.h, and the frame view that the GLUT thread
+// draws from. Set up once on the main thread before the tick thread exists
+// (start_game() in tick.cpp, called by start-up in main.cpp); from then on
+// the tick thread (tick.cpp) owns the board, the chain, the score, the delay
+// and the running flag, and the GLUT thread sees them only through the
+// frame view below.
 #pragma once
 
 #include <mutex>
@@ -40,21 +42,6 @@ extern int spid;                        // delay before each tick, in nanosecond
 extern float spid_multiplier;           // speed-up parameter of apol(int&); never changed.
 extern bool play;                       // the tick loop runs while true; a collision clears it. Tick thread.
 
-// The start of a game: the head alone on its start cell heading up, the
-// board empty, no points, the first delay, the game running; then the first
-// food, placed and traced by apol(), and the frame's first view. Called once
-// by start-up, before the window and the tick thread exist; tests,
-// benchmarks and the fuzz target call it for each game they set up, once
-// they have released any body (the game itself never releases one).
-void start_game();
-
-// Places the first food. Called by start_game().
-void apol();
-
-// Places a new food after one was eaten, shortens `delay` by the speed-up
-// factor and adds 100 to `score`. Called by the tick with `spid`.
-void apol(int& delay);
-
 // --- The frame view -------------------------------------------------------
 // The frame never reads the board, the chain or the score above (on the
 // GLUT thread only steering reads `goal_direction` and `direction`, under
@@ -65,7 +52,7 @@ void apol(int& delay);
 // is board.h's.
 
 // Copies the board, the chain and the score into a free buffer and makes it
-// the latest. Called by start_game(), then only by the tick thread.
+// the latest. Called by start_game() (tick.h), then only by the tick thread.
 void publish_view();
 
 // The latest published view; the reference stays valid until the next call.

@@ -4,8 +4,10 @@
 
 #include "tick.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <thread>
 
@@ -18,6 +20,16 @@ void* (*allocate_segment)(std::size_t size) = std::malloc;
 void (*sleep_delay)(int nanoseconds) = sleep_nanoseconds;
 
 namespace {
+
+void place_food() {
+  // Reseeded at every placement, so two placements in one second draw the same cell.
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // Only the tick thread places food once start-up is over.
+  const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
+  const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
+  trace_food(row, col);
+  map[row * board_size + col] = 1;  // not tested first: food may land under the snake
+}
 
 void move_head(unsigned char code) {
   switch (code) {
@@ -53,6 +65,31 @@ void grow() {
 }
 
 }  // namespace
+
+void start_game() {
+  snaik.row = start_row;
+  snaik.col = start_col;
+  snaik.next = nullptr;
+  std::fill(std::begin(map), std::end(map), 0);
+  {
+    const std::lock_guard<spin_mutex> lock(steer_mutex);
+    direction = dir_up;
+    goal_direction = dir_up;
+  }
+  score = 0;
+  spid = start_delay;
+  play = true;
+  apol();
+  publish_view();
+}
+
+void apol() { place_food(); }
+
+void apol(int& delay) {
+  place_food();
+  delay = shortened_delay(delay, spid_multiplier);  // divided by 1.0900000002235175
+  score += 100;
+}
 
 void tail(bool& running) {
   const unsigned char hr = snaik.row;

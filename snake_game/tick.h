@@ -2,10 +2,28 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The tick: the game's clock and rule engine, run on the tick thread.
+// The game's rules: the start of a game, the food placement with its eating
+// rule, and the tick, the game's clock and rule engine, run on the tick
+// thread. They change the state of state.h and write their trace lines
+// through trace.h.
 #pragma once
 
 #include <cstddef>
+
+// The start of a game: the head alone on its start cell heading up, the
+// board empty, no points, the first delay, the game running; then the first
+// food, placed and traced by apol(), and the frame's first view. Called once
+// by start-up, before the window and the tick thread exist; tests,
+// benchmarks and the fuzz target call it for each game they set up, once
+// they have released any body (the game itself never releases one).
+void start_game();
+
+// Places the first food. Called by start_game().
+void apol();
+
+// Places a new food after one was eaten, shortens `delay` by the speed-up
+// factor and adds 100 to `score`. Called by tick() with `spid`.
+void apol(int& delay);
 
 // Shifts every segment after the head into its predecessor's place and tests
 // the head against the body, tracing each step; clears `running` on a
@@ -26,8 +44,8 @@ void task();
 // returns at once.
 void sleep_nanoseconds(int nanoseconds);
 
-// How the tick thread waits out each delay: sleep_nanoseconds. Tests point it
-// at a recorder.
+// How the tick thread waits out each delay: sleep_nanoseconds. Tests and
+// benchmarks point it at a recorder.
 extern void (*sleep_delay)(int nanoseconds);
 
 // Where growth takes a new segment's memory: std::malloc. Tests point it at a

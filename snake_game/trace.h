@@ -11,8 +11,9 @@
 // printf for the lines with numbers, puts for the fixed texts, and the
 // standard output stream for the food line and the two lines that show an
 // address. The stream stays synchronised with stdio, so all come out in
-// program order. Called by the tick thread (food, shift, move, collision)
-// and by the GLUT thread (keys); each thread's lines keep its order.
+// program order. Called by start-up (the first food), by the tick thread
+// (food, shift, move, collision) and by the GLUT thread (keys); each
+// thread's lines keep its order.
 #pragma once
 
 #include "state.h"

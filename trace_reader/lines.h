@@ -18,12 +18,12 @@ template <std::size_t longest>
 class line_splitter {
  public:
   // Cuts `size` bytes at `data` into lines. For each whole line calls
-  // `sink.line(text, number)`, which returns false to stop; for a line
-  // longer than `longest`, calls `sink.too_long(start, number)` with its
-  // first `longest` + 1 bytes and stops. Bytes after the last newline are
-  // held for the next call. False once stopped.
-  template <typename Sink>
-  bool feed(const char* data, std::size_t size, Sink& sink) {
+  // `on_line(text, number)`, which returns false to stop; for a line longer
+  // than `longest`, calls `on_too_long(start, number)` with its first
+  // `longest` + 1 bytes and stops. Bytes after the last newline are held for
+  // the next call. False once stopped.
+  template <typename OnLine, typename OnTooLong>
+  bool feed(const char* data, std::size_t size, OnLine on_line, OnTooLong on_too_long) {
     const char* p = data;
     const char* const end = data + size;
     if (held_size_ > 0) {
@@ -36,27 +36,27 @@ class line_splitter {
       held_size_ += taken;
       if (newline == nullptr) {
         if (held_size_ <= longest) return true;  // the piece ended inside it again
-        sink.too_long(std::string_view(held_, longest + 1), number_);
+        on_too_long(std::string_view(held_, longest + 1), number_);
         return false;
       }
       const std::string_view text(held_, held_size_);
       held_size_ = 0;
       p = newline + 1;
-      if (!sink.line(text, number_++)) return false;
+      if (!on_line(text, number_++)) return false;
     }
     while (p < end) {
       const std::size_t left = static_cast<std::size_t>(end - p);
       const auto* newline = static_cast<const char*>(std::memchr(p, '\n', std::min(left, longest + 1)));
       if (newline == nullptr) {
         if (left > longest) {
-          sink.too_long(std::string_view(p, longest + 1), number_);
+          on_too_long(std::string_view(p, longest + 1), number_);
           return false;
         }
         std::memcpy(held_, p, left);
         held_size_ = left;
         return true;
       }
-      if (!sink.line(std::string_view(p, static_cast<std::size_t>(newline - p)), number_++)) return false;
+      if (!on_line(std::string_view(p, static_cast<std::size_t>(newline - p)), number_++)) return false;
       p = newline + 1;
     }
     return true;

@@ -58,12 +58,19 @@ enum class expect {
 }  // namespace
 
 struct trace_reader::replay {
-  // The splitter's sink: every line, and a line too long.
+  // What the splitter hands on: every line, and a line too long.
   bool line(std::string_view text, std::size_t number);
   void too_long(std::string_view start, std::size_t number);
 
   bool key_line(std::string_view text, std::size_t number);
   bool tick_line(std::string_view text, std::size_t number);
+  bool first_food(std::string_view text, std::size_t number);
+  bool tick_start(std::string_view text, std::size_t number);
+  bool tail_cell(std::string_view text, std::size_t number);
+  bool collision_block(std::string_view text, std::size_t number);
+  bool shift_end(std::string_view text, std::size_t number);
+  bool new_food(std::string_view text, std::size_t number);
+  bool after_game_over(std::string_view text, std::size_t number);
   bool tail_done(std::size_t number);
   bool moved_head(std::string_view text, std::size_t number);
   bool link(std::string_view text, std::size_t number);
@@ -124,7 +131,10 @@ void trace_reader::on_key(std::function<void(const trace_key&)> call) { replay_-
 
 bool trace_reader::feed(const char* data, std::size_t size) {
   if (replay_->fault) return false;
-  return replay_->splitter.feed(data, size, *replay_);
+  replay& r = *replay_;
+  return r.splitter.feed(
+      data, size, [&r](std::string_view text, std::size_t number) { return r.line(text, number); },
+      [&r](std::string_view start, std::size_t number) { r.too_long(start, number); });
 }
 
 bool trace_reader::finish() {
@@ -211,119 +221,146 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
 
 bool trace_reader::replay::tick_line(std::string_view text, std::size_t number) {
   switch (next) {
-    case expect::first_food: {
-      const std::optional<board_cell> cell = read_food(text);
-      if (!cell) {
-        return fail(
-            number,
-            "expected the first food line \"num: ROWnum_2: COL\" (row and column from 0 to 15), found " + quoted(text));
-      }
-      food = *cell;
-      view.map[food.row * board_size + food.col] = 1;
-      next = expect::tick_start;
-      publish(number);
-      return true;
-    }
-    case expect::tick_start: {
-      before = view.segments[0];
-      if (text != head_line(before)) {
-        if (is_food_line(text)) {
-          return fail(number, tick_name() + "expected the head before the move, " + quoted(head_line(before)) +
-                                  ", found a food line where no food was eaten, " + quoted(text) +
-                                  " (a second game's first food? one trace is one game)");
-        }
-        return expected(number, "the head before the move, " + quoted(head_line(before)), text);
-      }
-      carry = before;
-      at = 0;
-      collided = false;
-      ate = false;
-      next = view.segments.size() > 1 ? expect::tail : expect::blank;
-      return true;
-    }
-    case expect::tail:
-      if (text != tail_line(view.segments[at])) {
-        return expected(number,
-                        quoted(tail_line(view.segments[at])) + " (" +
-                            (at == 0 ? std::string("the head's cell before the move")
-                                     : "the cell body segment " + std::to_string(at - 1) + " has just moved to") +
-                            ", in front of body segment " + std::to_string(at) + ")",
-                        text);
-      }
-      next = expect::id;
-      return true;
-    case expect::id:
-      if (!id(text, at, number)) return false;
-      return tail_done(number);
+    case expect::first_food: return first_food(text, number);
+    case expect::tick_start: return tick_start(text, number);
+    case expect::tail: return tail_cell(text, number);
+    case expect::id: return id(text, at, number) && tail_done(number);
     case expect::game_over:
-      if (text != game_over_line) {
-        return expected(number,
-                        quoted(game_over_line) + " (line " + std::to_string(block_lines + 1) + " of 7: body segment " +
-                            std::to_string(hit_index) + " stood on the head's cell, " + cell_text(before) + ")",
-                        text);
-      }
-      if (++block_lines == game_over_lines) next = expect::hit_segment;
-      return true;
-    case expect::hit_segment: {
-      const std::string want = hit_segment_line(hit, static_cast<int>(hit_index));
-      if (text != want) return expected(number, quoted(want) + " (the segment the head ran into)", text);
-      next = expect::hit_head;
-      return true;
-    }
-    case expect::hit_head: {
-      const std::string want = hit_head_line(before);
-      if (text != want) return expected(number, quoted(want) + " (the head at the collision)", text);
-      ++at;
-      next = at + 1 < view.segments.size() ? expect::tail : expect::blank;
-      return true;
-    }
+    case expect::hit_segment:
+    case expect::hit_head: return collision_block(text, number);
     case expect::blank:
-      if (!text.empty()) {
-        return expected(number,
-                        "the empty line that ends the body's shift (after " + std::to_string(view.segments.size() - 1) +
-                            " body segment" + (view.segments.size() == 2 ? "" : "s") + ")",
-                        text);
-      }
-      next = expect::dashes;
-      return true;
-    case expect::dashes:
-      if (text != shift_done_line) return expected(number, "the 31 dashes that end the body's shift", text);
-      next = expect::moved_head;
-      return true;
+    case expect::dashes: return shift_end(text, number);
     case expect::moved_head: return moved_head(text, number);
     case expect::link: return link(text, number);
-    case expect::new_food: {
-      const std::optional<board_cell> cell = read_food(text);
-      if (!cell) {
-        return expected(number,
-                        "the new food's line \"num: ROWnum_2: COL\" (row and column from 0 to 15): the head ate "
-                        "the food at " +
-                            cell_text(food),
-                        text);
-      }
-      view.map[food.row * board_size + food.col] = 0;
-      food = *cell;
-      view.map[food.row * board_size + food.col] = 1;
-      view.segments.push_back({unplaced, unplaced});
-      ate = true;
-      ++foods;
-      view.score += 100;
-      delay_after = shortened_delay(delay_after, start_spid_multiplier);
-      next = expect::pending;
-      return true;
-    }
+    case expect::new_food: return new_food(text, number);
     case expect::pending: return pending(text, number);
-    case expect::nothing:
-      if (is_food_line(text)) {
-        return fail(number, "expected no more lines but key lines: tick " + std::to_string(summary.ticks) +
-                                " ended the game (its collision block at line " + std::to_string(collision_line) +
-                                "), found a food line, " + quoted(text) + " (a second game? one trace is one game)");
-      }
-      return fail(number, "expected no more lines but key lines: tick " + std::to_string(summary.ticks) +
-                              " ended the game (its collision block at line " + std::to_string(collision_line) +
-                              "), found " + quoted(text));
+    case expect::nothing: return after_game_over(text, number);
   }
   return false;
+}
+
+// The first food line, before any tick.
+bool trace_reader::replay::first_food(std::string_view text, std::size_t number) {
+  const std::optional<board_cell> cell = read_food(text);
+  if (!cell) {
+    return fail(number, "expected the first food line \"num: ROWnum_2: COL\" (row and column from 0 to 15), found " +
+                            quoted(text));
+  }
+  food = *cell;
+  view.map[food.row * board_size + food.col] = 1;
+  next = expect::tick_start;
+  publish(number);
+  return true;
+}
+
+// A tick's first line: the head where the last tick left it.
+bool trace_reader::replay::tick_start(std::string_view text, std::size_t number) {
+  before = view.segments[0];
+  if (text != head_line(before)) {
+    if (is_food_line(text)) {
+      return fail(number, tick_name() + "expected the head before the move, " + quoted(head_line(before)) +
+                              ", found a food line where no food was eaten, " + quoted(text) +
+                              " (a second game's first food? one trace is one game)");
+    }
+    return expected(number, "the head before the move, " + quoted(head_line(before)), text);
+  }
+  carry = before;
+  at = 0;
+  collided = false;
+  ate = false;
+  next = view.segments.size() > 1 ? expect::tail : expect::blank;
+  return true;
+}
+
+// A body segment's tail line: the cell in front of it, which it moves to.
+bool trace_reader::replay::tail_cell(std::string_view text, std::size_t number) {
+  if (text != tail_line(view.segments[at])) {
+    return expected(number,
+                    quoted(tail_line(view.segments[at])) + " (" +
+                        (at == 0 ? std::string("the head's cell before the move")
+                                 : "the cell body segment " + std::to_string(at - 1) + " has just moved to") +
+                        ", in front of body segment " + std::to_string(at) + ")",
+                    text);
+  }
+  next = expect::id;
+  return true;
+}
+
+// The collision block: seven "GAME OWER!!!" lines, the segment the head ran
+// into, and the head.
+bool trace_reader::replay::collision_block(std::string_view text, std::size_t number) {
+  if (next == expect::game_over) {
+    if (text != game_over_line) {
+      return expected(number,
+                      quoted(game_over_line) + " (line " + std::to_string(block_lines + 1) + " of 7: body segment " +
+                          std::to_string(hit_index) + " stood on the head's cell, " + cell_text(before) + ")",
+                      text);
+    }
+    if (++block_lines == game_over_lines) next = expect::hit_segment;
+    return true;
+  }
+  if (next == expect::hit_segment) {
+    const std::string want = hit_segment_line(hit, static_cast<int>(hit_index));
+    if (text != want) return expected(number, quoted(want) + " (the segment the head ran into)", text);
+    next = expect::hit_head;
+    return true;
+  }
+  const std::string want = hit_head_line(before);
+  if (text != want) return expected(number, quoted(want) + " (the head at the collision)", text);
+  ++at;
+  next = at + 1 < view.segments.size() ? expect::tail : expect::blank;
+  return true;
+}
+
+// The empty line and the dashes that end the body's shift.
+bool trace_reader::replay::shift_end(std::string_view text, std::size_t number) {
+  if (next == expect::blank) {
+    if (!text.empty()) {
+      return expected(number,
+                      "the empty line that ends the body's shift (after " + std::to_string(view.segments.size() - 1) +
+                          " body segment" + (view.segments.size() == 2 ? "" : "s") + ")",
+                      text);
+    }
+    next = expect::dashes;
+    return true;
+  }
+  if (text != shift_done_line) return expected(number, "the 31 dashes that end the body's shift", text);
+  next = expect::moved_head;
+  return true;
+}
+
+// The food line after a meal: the meal scores, grows the snake and shortens
+// the delay.
+bool trace_reader::replay::new_food(std::string_view text, std::size_t number) {
+  const std::optional<board_cell> cell = read_food(text);
+  if (!cell) {
+    return expected(number,
+                    "the new food's line \"num: ROWnum_2: COL\" (row and column from 0 to 15): the head ate "
+                    "the food at " +
+                        cell_text(food),
+                    text);
+  }
+  view.map[food.row * board_size + food.col] = 0;
+  food = *cell;
+  view.map[food.row * board_size + food.col] = 1;
+  view.segments.push_back({unplaced, unplaced});
+  ate = true;
+  ++foods;
+  view.score += 100;
+  delay_after = shortened_delay(delay_after, start_spid_multiplier);
+  next = expect::pending;
+  return true;
+}
+
+// Any line of the tick thread's after the game has ended.
+bool trace_reader::replay::after_game_over(std::string_view text, std::size_t number) {
+  const std::string ended = "expected no more lines but key lines: tick " + std::to_string(summary.ticks) +
+                            " ended the game (its collision block at line " + std::to_string(collision_line) +
+                            "), found ";
+  if (is_food_line(text)) {
+    return fail(number, ended + "a food line, " + quoted(text) + " (a second game? one trace is one game)");
+  }
+  return fail(number, ended + quoted(text));
 }
 
 // The ID line of the segment `segment` (0 the head), seen before or new.

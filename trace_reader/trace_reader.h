@@ -21,9 +21,11 @@
 // tick yet) comes first, as tick 0.
 //
 // No GL, no GLUT, none of the game's state: it is built on the game's
-// numbers alone (board.h), for the desktop and the browser. Used by
-// snake_replay (--check and its window), the tests' trace checker and the
-// fuzz target; one reader reads one trace, on one thread.
+// numbers alone (board.h, and steering.h's key values), for the desktop and
+// the browser. Used by snake_replay (--check, its window and the browser's
+// watch view), by the link's rebuilt traces (trace_link.cpp), the tests'
+// trace checker, the fuzz targets and the replay benchmark; one reader reads
+// one trace, on one thread.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "redirected_stdout.h"
+#include "tick.h"
 
 void release_body() {
   for (snaik_tip* p = snaik.next; p != nullptr;) {
