@@ -26,7 +26,10 @@ set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polyg
 # a first visit to the game (sw.js).
 set(site_later watch.html watch.js snake_watch.js snake_watch.wasm)
 set(site_inputs)
-set(site_outputs ${SNAKE_WEB_SITE}/sw.js ${SNAKE_WEB_SITE}/sw.js.gz ${SNAKE_WEB_SITE}/sw.js.br)
+set(site_outputs)
+foreach(name sw.js site.json)
+  list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name} ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
+endforeach()
 foreach(name IN LISTS site_pages site_programs)
   list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
 endforeach()

@@ -22,16 +22,21 @@ if (!site || !template) {
   process.exit(2);
 }
 const copy = (name) => Object.values(encodings).some(({suffix}) => name.endsWith(suffix));
-const kept = readdirSync(site).filter((name) => !copy(name) && name !== 'sw.js').sort();
+const kept = readdirSync(site).filter((name) => !copy(name) && name !== 'sw.js' && name !== 'site.json').sort();
 const digest = createHash('sha256');
 const listed = [];
+const integrity = {};
 for (const name of kept) {
   const body = readFileSync(join(site, name));
   digest.update(name).update('\0').update(body).update('\0');
-  listed.push(JSON.stringify([name, 'sha256-' + createHash('sha256').update(body).digest('base64')]));
+  integrity[name] = 'sha256-' + createHash('sha256').update(body).digest('base64');
+  listed.push(JSON.stringify([name, integrity[name]]));
 }
+const build = digest.digest('hex').slice(0, 16);
+// The build's list, for the tools that deploy a site again (tests/web/deploy.mjs).
+writeFileSync(join(site, 'site.json'), JSON.stringify({build, files: integrity, later}));
 const worker = readFileSync(template, 'utf8')
-    .replace("'@BUILD@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
+    .replace("'@BUILD@'", JSON.stringify(build))
     .replace('/* @FILES@ */', listed.join(', '))
     .replace('/* @LATER@ */', later.map((name) => JSON.stringify(name)).join(', '));
 writeFileSync(join(site, 'sw.js'), worker);
