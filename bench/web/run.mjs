@@ -26,10 +26,10 @@
 // lateness (of its wake-up) is more than twice the bare worker's and more
 // than 1 ms over it, or its median work between two sleeps more than 1 ms.
 // With --all a cold load of more than 150 KB or a warm one of more than a
-// tenth of that fails too, so does a change not in use by the second load, so does a task of the page's thread over 200 ms
-// before the first tick, or a cold first frame later than 1.5 times the
-// demo's plus 150 ms, and so does an idle page that costs more than 15
-// points of a core over the still canvas.
+// tenth of that fails too, so does a change not in use by the second load,
+// a task of the page's thread over 200 ms before the first tick, a cold
+// first frame later than 1.5 times the demo's plus 150 ms, and an idle page
+// that costs more than 15 points of a core over the still canvas.
 //   node bench/web/run.mjs [SAMPLES] [--all | --idle | --loads]   (150 sleeps of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
 // SNAKE_WEB_SITE: the game's built pages.
@@ -389,7 +389,9 @@ async function loadRun(engine, validators) {
 
 // The cold load's task and first frame against their bounds.
 function judgeLoads(label, cold, demo) {
-  if (cold.longest > longTaskBoundMs) failures.push(`${label}: a task of ${cold.longest.toFixed(0)} ms before the first tick`);
+  if (cold.longest > longTaskBoundMs) {
+    failures.push(`${label}: a task of ${cold.longest.toFixed(0)} ms before the first tick`);
+  }
   const level = 1.5 * demo.frame + 150;
   if (cold.frame > level) {
     failures.push(`${label}: the cold first frame at ${cold.frame.toFixed(0)} ms, over ${level.toFixed(0)} ms ` +

@@ -153,8 +153,8 @@ test('after one visit the game loads and plays with the device offline, on a hos
 
 test('a deployed change is in use within two loads, never beside the old files', async () => {
   const site = copySite();
+  const server = await serve({site: site.dir});
   try {
-    const server = await serve({site: site.dir});
     const first = await open(browser, server.url);
     await plays(first);
     await kept(first);
@@ -169,17 +169,18 @@ test('a deployed change is in use within two loads, never beside the old files',
       const page = await open(browser, server.url);
       await plays(page);
       seen.push(await page.evaluate(() => [document.querySelector('h1').textContent, window.changedStart === true]));
-      // The new files, fetched meanwhile, are for the next load.
-      await until(() => page.evaluate(async (name) => (await caches.keys()).includes(name), `snake-site-${build}`),
-                  30000, 'the new files kept');
+      // The new files, fetched meanwhile and in use once the old ones have gone, are for the next load.
+      await until(() => page.evaluate(async (name) =>
+        (await caches.keys()).filter((set) => set.startsWith('snake-site-')).join() === name, `snake-site-${build}`),
+      30000, 'the new files in use');
       await page.close();
     }
     for (const [heading, started] of seen) {
       assert.equal(heading === 'snake_game, changed', started, `one set of files: ${heading}, ${started}`);
     }
     assert.deepEqual(seen.at(-1), ['snake_game, changed', true], `loads: ${JSON.stringify(seen)}`);
-    await server.stop();
   } finally {
+    await server.stop();
     site.remove();
   }
 });

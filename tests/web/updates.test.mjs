@@ -133,7 +133,8 @@ for (const {validators, host} of hosts) {
       for (let n = 1; n <= 2; ++n) {
         const from = server.requests.length;
         const tab = await load(server.url);
-        await until(() => since(server, from).some(({path}) => path === '/index.html'), 30000, 'the changed file asked for');
+        await until(() => since(server, from).some(({path}) => path === '/index.html'), 30000,
+                    'the changed file asked for');
         await looked(tab, server, from);
         assert.equal(await heading(tab), 'snake_game', `load ${n}`);
         assert.deepEqual(await setsOf(tab), sets, `load ${n}: the set in use alone`);
