@@ -5,8 +5,9 @@
 # The browser's delivery: the site that page/ and platform/web build the
 # pages and programs into, with the game's icons, TRACE.md (which the trace
 # panel's legend links to), its service worker, compressed copies of its
-# files and the same modes everywhere (`site`, which scripts/web.sh builds),
-# by the tools in site/.
+# files, its list (site.json: the build's name and each file's digest) and
+# the same modes everywhere (`site`, which scripts/web.sh builds), by the
+# tools in site/.
 set(site_icons snake_game-192.png snake_game-512.png snake_game-maskable-512.png)  # scripts/icons.sh's
 configure_file(snake_game.svg ${SNAKE_WEB_SITE}/snake_game.svg COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/TRACE.md ${SNAKE_WEB_SITE}/TRACE.md COPYONLY)
@@ -15,6 +16,10 @@ foreach(icon IN LISTS site_icons)
 endforeach()
 
 find_program(NODE node REQUIRED)
+# acorn, for finish_site.mjs: Debian's node-acorn, which Emscripten needs too.
+find_path(SNAKE_NODE_MODULES acorn/package.json PATHS ENV NODE_PATH /usr/share/nodejs /usr/lib/nodejs
+          NO_CMAKE_FIND_ROOT_PATH
+          DOC "The folder of the Node modules that finish_site.mjs needs (acorn)" REQUIRED)
 # Each file of the site and its two compressed copies (a PNG has none); the
 # programs' files are made by linking them, the service worker by
 # finish_site.mjs, the rest at configure time.
@@ -23,10 +28,13 @@ set(site_pages index.html hello_polygon.html watch.html ${SNAKE_WEB_PAGE_SCRIPTS
 set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm snake_watch.js
     snake_watch.wasm)
 # The watch view's files: kept for offline use once first asked for, not on
-# a first visit to the game (sw.js).
+# a first visit to the game (sw.js, through site.json's `later`).
 set(site_later watch.html watch.js snake_watch.js snake_watch.wasm)
 set(site_inputs)
-set(site_outputs ${SNAKE_WEB_SITE}/sw.js ${SNAKE_WEB_SITE}/sw.js.gz ${SNAKE_WEB_SITE}/sw.js.br)
+set(site_outputs)
+foreach(name sw.js site.json)
+  list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name} ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
+endforeach()
 foreach(name IN LISTS site_pages site_programs)
   list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
 endforeach()
@@ -34,7 +42,8 @@ foreach(name IN LISTS site_pages site_icons)
   list(APPEND site_inputs ${SNAKE_WEB_SITE}/${name})
 endforeach()
 add_custom_command(OUTPUT ${site_outputs}
-  COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${SNAKE_NODE_MODULES}
+          ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
           ${site_later}
   DEPENDS ${site_inputs} snake_game hello_polygon snake_watch ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs
           ${CMAKE_CURRENT_SOURCE_DIR}/site/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}

@@ -2,30 +2,41 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The site's service worker: the game as an app. It keeps a copy of every
-// file of the site (a "set", one cache), made as it installs, and answers
-// the site's requests from it, so that the game loads at once and plays
-// with the network gone. A page runs on one set from its first file to its
-// last: a set is only ever filled whole and swapped between page loads.
-// Once a page has all it needs (page.js says so), the worker looks whether
-// the server's files have changed; if they have, it fetches a new set, which
-// the next load uses, and then drops the old one. A new build of the site
-// brings a new worker too (finish_site.mjs writes the build's name and its
-// files below), which takes over the same way.
-// The watch view's files (`later`) are no part of a first visit: a set gets
-// them the first time a page asks for one, or once a game's page says that
-// a game has ended ("keep-later"), and keeps them through every update.
+// The site's service worker: the game as an app. Each worker belongs to one
+// build of the site (finish_site.mjs writes the build's name below) and
+// keeps a copy of that build's files, its set (one cache), made as it
+// installs; it answers the site's requests from it, so that the game loads
+// at once and plays with the network gone. A page runs on one set from its
+// first file to its last: a set is only ever filled whole, and the sets are
+// swapped between page loads, with the workers.
+// The look for changes is the browser's own: on every load that a worker
+// answers, the browser asks the server for this script again (bypassing
+// its cache: updates.js registers it so), and a new build's script names a
+// new build. Nothing else is asked for while nothing has changed. A new
+// build's worker installs itself: it reads the build's list (site.json:
+// each file's digest, and the files kept only once asked for), checked
+// against the build's name, and fetches only the files whose digest is not
+// that of a set already kept, each checked against its digest; a file that
+// fails, or does not arrive, fails the install, and the set in use stays
+// (the browser tries again on the next load). Once the page that found it
+// has all it needs, it lets the new worker take over (updates.js), so the
+// next load runs on the new set; the old set is then dropped.
+// The watch view's files (the list's `later`) are no part of a first visit:
+// a set gets them the first time a page asks for one, or once a game's page
+// says that a game has ended ("keep-later"), and keeps them through every
+// update.
 // On hosts that cannot send the two headers that make a page cross-origin
 // isolated (the game's tick thread needs shared memory), it adds them to
 // every response it gives for the site's own origin.
+// The build sends this script without its comments (finish_site.mjs).
 'use strict';
 
 const build = '@BUILD@';
-const files = [/* @FILES@ */];  // [name, the integrity of its content]
-const later = new Set([/* @LATER@ */]);  // names of files kept once asked for
 const setPrefix = 'snake-site-';
-const pointer = 'snake-set-in-use';  // in the caches named below: the set's name
-const pointers = 'snake-sets';
+const ownSet = setPrefix + build;
+const list = 'site.json';
+
+const urlOf = (file) => new URL(file, self.registration.scope).href;
 
 // A response that the page can be isolated by.
 function isolated(response) {
@@ -36,124 +47,123 @@ function isolated(response) {
   return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
 }
 
-// The name of the set in use, if there is one.
-async function setInUse() {
-  const found = await (await caches.open(pointers)).match(pointer);
-  return found ? found.text() : null;
+// The list a set holds ({build, files: {name: integrity}, later}), or null
+// if it holds none: a set is whole once its list is in.
+async function listOf(set) {
+  const found = await set.match(urlOf(list));
+  return found ? found.json() : null;
 }
 
-async function useSet(name) {
-  await (await caches.open(pointers)).put(pointer, new Response(name));
-  for (const other of await caches.keys()) {
-    if (other.startsWith(setPrefix) && other !== name) await caches.delete(other);
+// The file `url` in this worker's set, if it has one (opening the set
+// would make an empty one).
+const ownCopy = (url) => caches.match(url, {cacheName: ownSet});
+const ownList = async () => (await ownCopy(urlOf(list)))?.json() ?? null;
+
+// This worker's build's list, from the server past the browser's cache: its
+// text, and the list itself. A list of another build (a deploy half done,
+// an old copy on a proxy) is refused.
+async function builtList() {
+  const response = await fetch(urlOf(list), {cache: 'no-cache'});
+  const text = await response.text();
+  const listed = JSON.parse(text);
+  if (listed.build !== build) throw new Error(`${list} is not build ${build}'s`);
+  return {text, listed};
+}
+
+// The other sets kept whole, each with its list: the set in use, and a
+// newer build's that waits to take over.
+async function keptSets() {
+  const kept = [];
+  for (const name of await caches.keys()) {
+    if (!name.startsWith(setPrefix) || name === ownSet) continue;
+    const set = await caches.open(name);
+    const listed = await listOf(set);
+    if (listed) kept.push({set, listed});
   }
+  return kept;
 }
 
-// A file of this worker's build: the browser's own copy when it is that
-// file to the byte (the page that registered the worker has just loaded
-// most of them, and they cost no request then), else the server's, which
-// must be that file too. An older or newer file never enters the set.
-async function fetchBuilt(url, integrity) {
-  try {
-    return await fetch(url, {cache: 'force-cache', integrity});
-  } catch {
-    return fetch(url, {cache: 'no-cache', integrity});
+// A file of this build, which must be that file to the byte: from the
+// server, past the browser's cache, or first from the browser's own copy
+// when `cached` (on a first visit the page has just loaded most files).
+async function fetchBuilt(file, integrity, cached) {
+  const url = urlOf(file);
+  const response = await (cached ? fetch(url, {cache: 'force-cache', integrity}) : Promise.reject())
+    .catch(() => fetch(url, {cache: 'no-cache', integrity}));
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  return response;
+}
+
+// A file of this build: a kept set's copy where its list gives the file the
+// same digest (no request), else fetchBuilt's.
+async function obtain(file, integrity, kept) {
+  for (const {set, listed} of kept) {
+    const copy = listed.files[file] === integrity && await set.match(urlOf(file));
+    if (copy) return copy;
   }
+  return fetchBuilt(file, integrity, !kept.length);
 }
 
-// The names of the files of `later` that the set in use holds.
-async function laterKept() {
-  const name = await setInUse();
-  if (name === null) return [];
-  const set = await caches.open(name);
-  const held = await Promise.all([...later].map(async (file) =>
-    (await set.match(new URL(file, self.registration.scope).href)) ? file : null));
-  return held.filter((file) => file !== null);
-}
-
-// The files a set holds: every file but those of `later`, and those of
-// them named in `kept`.
-const setFiles = (kept) => files.filter(([file]) => !later.has(file) || kept.includes(file));
-
-// Fetches the files of a set into the set `name`: all of them, or none;
-// the files of this worker's build, or those in `fetched` (url: response).
-async function fillSet(name, kept, fetched = new Map()) {
-  const responses = await Promise.all(setFiles(kept).map(async ([file, integrity]) => {
-    const url = new URL(file, self.registration.scope).href;
-    const response = fetched.get(url) ?? await fetchBuilt(url, integrity);
-    if (!response.ok) throw new Error(`${file}: ${response.status}`);
-    return [url, response];
-  }));
-  const set = await caches.open(name);
+// Fills this worker's set, all of it or none: every file of its list but
+// those of `later`, and those of them that a kept set holds; the list last.
+async function fillOwnSet() {
+  const {text, listed} = await builtList();
+  const kept = await keptSets();
+  const held = async (file) => (await Promise.all(kept.map(({set}) => set.match(urlOf(file))))).some(Boolean);
+  const wanted = await Promise.all(Object.entries(listed.files).map(async ([file, integrity]) =>
+    (!listed.later.includes(file) || await held(file) ? [file, integrity] : null)));
+  const responses = await Promise.all(wanted.filter(Boolean).map(async ([file, integrity]) =>
+    [urlOf(file), await obtain(file, integrity, kept)]));
+  await caches.delete(ownSet);  // what an earlier try left
+  const set = await caches.open(ownSet);
   await Promise.all(responses.map(([url, response]) => set.put(url, response)));
-}
-
-// Whether the server's files are still the set's, by asking for each of
-// them again; if not, a new set from those answers, for the next load.
-async function lookForChanges() {
-  const name = await setInUse();
-  if (name === null) return;
-  const set = await caches.open(name);
-  const kept = await laterKept();
-  const fetched = new Map();
-  let changed = false;
-  await Promise.all(setFiles(kept).map(async ([file]) => {
-    const url = new URL(file, self.registration.scope).href;
-    const response = await fetch(url, {cache: 'no-cache'});
-    if (!response.ok) throw new Error(`${file}: ${response.status}`);
-    fetched.set(url, response);
-    const kept = await set.match(url);
-    if (!kept) {
-      changed = true;
-      return;
-    }
-    const [now, before] = await Promise.all([response.clone().arrayBuffer(), kept.arrayBuffer()]);
-    if (now.byteLength !== before.byteLength || !new Uint8Array(now).every((byte, i) => byte === new Uint8Array(before)[i])) {
-      changed = true;
-    }
-  }));
-  if (!changed) return;
-  const next = setPrefix + build + '-' + Date.now();
-  await fillSet(next, kept, fetched);
-  await useSet(next);
+  await set.put(urlOf(list), new Response(text, {headers: {'Content-Type': 'application/json'}}));
 }
 
 self.addEventListener('install', (event) => {
   // The first worker has no page on an older set to wait for. (Not waited
   // for: Firefox would let the install wait on the activation it starts.)
   if (!self.registration.active) self.skipWaiting();
-  event.waitUntil(laterKept().then((kept) => fillSet(setPrefix + build, kept)));
+  event.waitUntil(fillOwnSet().catch(async (error) => {
+    await caches.delete(ownSet);
+    throw error;
+  }));
 });
 
-// Pages already open keep running without the worker (there is no
+// Pages already open keep running on the files they have (there is no
 // clients.claim(): in Firefox it never ends while a page's own workers
-// run); every load from now on is the worker's.
-self.addEventListener('activate', (event) => event.waitUntil(useSet(setPrefix + build)));
+// run); every load from now on is this worker's, on its set. The other
+// sets go, and the pointer to the set in use that earlier workers kept.
+self.addEventListener('activate', (event) => event.waitUntil((async () => {
+  for (const name of await caches.keys()) {
+    if ((name.startsWith(setPrefix) && name !== ownSet) || name === 'snake-sets') await caches.delete(name);
+  }
+})()));
 
-// A file of `later` added to the set in use, if it is this worker's build's:
-// the response to give, or null if it is not.
+// A file of `later` added to this worker's set: the response to give, or
+// null if there is none of this build's.
 async function keepLater(file) {
-  const name = await setInUse();
-  const [, integrity] = files.find(([listed]) => listed === file);
-  const url = new URL(file, self.registration.scope).href;
   try {
-    const response = await fetchBuilt(url, integrity);
-    if (!response.ok) return null;
-    if (name !== null) await (await caches.open(name)).put(url, response.clone());
+    const integrity = (await ownList())?.files[file];
+    if (!integrity) return null;
+    const response = await fetchBuilt(file, integrity, true);
+    await (await caches.open(ownSet)).put(urlOf(file), response.clone());
     return response;
   } catch {
-    return null;  // another build's, or no network
+    return null;  // none of this build's, or no network
   }
 }
 
-// From page.js, once its page has all it needs: "started" (to the worker in
-// charge) to look for changed files; "take-over" (to a new worker waiting).
-// From a game's page, once a game has ended: "keep-later".
+// From updates.js: "take-over" (to a new worker waiting), once its page has
+// all it needs; "keep-later" (to the worker in charge), once a game has
+// ended.
 self.addEventListener('message', (event) => {
-  if (event.data === 'started') event.waitUntil(lookForChanges().catch(() => {}));
   if (event.data === 'keep-later') {
-    event.waitUntil(laterKept().then((kept) =>
-      Promise.all([...later].filter((file) => !kept.includes(file)).map(keepLater))).catch(() => {}));
+    event.waitUntil(ownList().then(async (listed) => {
+      const missing = [];
+      for (const file of listed?.later ?? []) if (!(await ownCopy(urlOf(file)))) missing.push(file);
+      await Promise.all(missing.map(keepLater));
+    }));
   }
   if (event.data === 'take-over') self.skipWaiting();
 });
@@ -176,15 +186,12 @@ const offlinePage = `<!DOCTYPE html>
 then open the page again: from then on the game plays without it.</p></body></html>`;
 
 async function answer(request) {
-  const name = await setInUse();
-  if (name !== null) {
-    const kept = await (await caches.open(name)).match(fileOf(request));
-    if (kept) return isolated(kept);
-    const file = fileOf(request).slice(self.registration.scope.length);
-    if (later.has(file)) {
-      const response = await keepLater(file);
-      if (response) return isolated(response);
-    }
+  const kept = await ownCopy(fileOf(request));
+  if (kept) return isolated(kept);
+  const file = fileOf(request).slice(self.registration.scope.length);
+  if ((await ownList())?.later.includes(file)) {
+    const response = await keepLater(file);
+    if (response) return isolated(response);
   }
   try {
     return isolated(await fetch(request));

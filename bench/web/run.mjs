@@ -12,21 +12,24 @@
 //   after game over and on the demo's page, against a still WebGL canvas,
 //   at device pixel ratios 1 and 2, beside the browser's own floor (a frame
 //   loop alone, and one that changes such a canvas twice a second);
-// - with --all or --loads, the game's loads on the local server: the bytes moved by a
-//   cold load (a new profile) and a warm one (the same browser again), and
-//   the time from the navigation's start to the first frame and to the
-//   first tick, and the longest task of the page's thread meanwhile, in
-//   Chromium and in Firefox, against a cold load of the demo's page; and the
-//   sizes of the game's files.
+// - with --all or --loads, the game's loads on the local server, on a host
+//   with validators (ETag, Last-Modified) and on one without: the bytes
+//   moved by a cold load (a new profile) and a warm one (the same browser
+//   again, its service worker's look for changes included), the time from
+//   the navigation's start to the first frame and to the first tick, and
+//   the longest task of the page's thread meanwhile; then a change deployed,
+//   and the time from the next load's first tick until it is in use, in
+//   Chromium and in Firefox, against a cold load of the demo's page; and
+//   the sizes of the game's files.
 // Each tick run is judged against its own bare worker, which sleeps beside
 // it, in five rounds: the status is 1 if in most rounds the tick's median
 // lateness (of its wake-up) is more than twice the bare worker's and more
 // than 1 ms over it, or its median work between two sleeps more than 1 ms.
 // With --all a cold load of more than 150 KB or a warm one of more than a
-// tenth of that fails too, so does a task of the page's thread over 200 ms
-// before the first tick, or a cold first frame later than 1.5 times the
-// demo's plus 150 ms, and so does an idle page that costs more than 15
-// points of a core over the still canvas.
+// tenth of that fails too, so does a change not in use by the second load,
+// a task of the page's thread over 200 ms before the first tick, a cold
+// first frame later than 1.5 times the demo's plus 150 ms, and an idle page
+// that costs more than 15 points of a core over the still canvas.
 //   node bench/web/run.mjs [SAMPLES] [--all | --idle | --loads]   (150 sleeps of each kind by default)
 // BENCH_SITE: the built benchmark page (build/web/bench/web/site by default);
 // SNAKE_WEB_SITE: the game's built pages.
@@ -39,6 +42,7 @@ import {launch} from '../../tests/web/support/browsers.mjs';
 import {open} from '../../tests/web/support/pages.mjs';
 import {until} from '../../tests/web/support/waits.mjs';
 import {traceUntil} from '../../tests/web/support/trace.mjs';
+import {copySite, deploy} from '../../tests/web/support/deploy.mjs';
 import {playUntilOver} from '../../tests/web/support/square.mjs';
 
 const all = process.argv.includes('--all');
@@ -209,100 +213,194 @@ async function idleRun(ratio) {
   }
 }
 
-// A cold and a warm load of the game's page on the local server, and a
-// cold load of the demo's, each cold load in a new browser (a new profile,
-// its GPU process starting as it does on a first visit).
 // The game's page, started as it loads, not waiting for a player.
 const gamePath = '?start=now';
 
-async function loadRun(engine) {
-  const server = await serve({log: true});
+// Run in the page before its own scripts: the first frame is a pixel of
+// the picture at (fx, fy) turned white (the head on its start cell, a
+// corner of the triangle), read once a frame from the context itself; the
+// first tick is its SAS line printed; and every long task of the page's
+// thread. All from the navigation's start, in window.loadTimes.
+function watchLoad(fx, fy) {
+  const times = {long: []};
+  window.loadTimes = times;
   try {
-    // Before the page's own scripts: the first frame is a pixel of the
-    // picture turned white (the head on its start cell, a corner of the
-    // triangle), read once a frame from the context itself; the first tick
-    // is its SAS line printed; and every long task of the page's thread.
-    // All from the navigation's start.
-    const measure = async (browser, path, [x, y]) => {
-      const from = server.requests.length;
-      const page = await browser.newPage();
-      await page.setViewport({width: 1400, height: 900});
-      await page.evaluateOnNewDocument((fx, fy) => {
-        const times = {long: []};
-        window.loadTimes = times;
-        try {
-          new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) times.long.push(entry.duration);
-          }).observe({type: 'longtask', buffered: true});
-        } catch {
-          // no long tasks here (Firefox)
-        }
-        const log = console.log;
-        console.log = (...args) => {
-          if (times.tick === undefined && String(args[0]).startsWith('SAS ')) times.tick = performance.now();
-          log.apply(console, args);
-        };
-        const pixel = new Uint8Array(4);
-        const look = () => {
-          const canvas = document.getElementById('canvas');
-          const gl = window.Module?.calledRun && canvas?.getContext('webgl');
-          if (gl) {
-            gl.readPixels(Math.round(canvas.width * fx), Math.round(canvas.height * fy), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE,
-                          pixel);
-            if (pixel[0] === 255) times.frame = performance.now();
-          }
-          if (times.frame === undefined) requestAnimationFrame(look);
-        };
-        requestAnimationFrame(look);
-      }, x, y);
-      await page.goto(server.url + path, {waitUntil: 'load'});
-      const game = path === gamePath;
-      await until(() => page.evaluate((ticks) => window.loadTimes.frame !== undefined &&
-                                                 (!ticks || window.loadTimes.tick !== undefined), game),
-                  20000, 'the first frame');
-      const times = await page.evaluate(() => window.loadTimes);
-      // Long tasks until the first tick (or the demo's first frame).
-      const longest = Math.max(0, ...times.long);
-      await page.close();
-      const responses = server.requests.slice(from);
-      const counts = new Map();
-      for (const r of responses) counts.set(r.path, (counts.get(r.path) ?? 0) + 1);
-      return {bytes: responses.reduce((n, r) => n + r.bytes, 0), responses: responses.length, longest, ...times,
-              again: [...counts].filter(([, n]) => n > 1).map(([name, n]) => `${name}x${n}`).join(',') || 'none'};
-    };
-    const fresh = async (path, at) => {
-      const browser = await launch({engine});
-      try {
-        const cold = await measure(browser, path, at);
-        const warm = path === gamePath ? await measure(browser, path, at) : null;
-        return {cold, warm, version: await browser.version()};
-      } finally {
-        await browser.close();
-      }
-    };
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) times.long.push(entry.duration);
+    }).observe({type: 'longtask', buffered: true});
+  } catch {
+    // no long tasks here (Firefox)
+  }
+  const log = console.log;
+  console.log = (...args) => {
+    if (times.tick === undefined && String(args[0]).startsWith('SAS ')) times.tick = performance.now();
+    log.apply(console, args);
+  };
+  const pixel = new Uint8Array(4);
+  const look = () => {
+    const canvas = document.getElementById('canvas');
+    const gl = window.Module?.calledRun && canvas?.getContext('webgl');
+    if (gl) {
+      gl.readPixels(Math.round(canvas.width * fx), Math.round(canvas.height * fy), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE,
+                    pixel);
+      if (pixel[0] === 255) times.frame = performance.now();
+    }
+    if (times.frame === undefined) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+// What the server sent from its response number `from` on: the bytes, the
+// responses, and the files asked for more than once.
+function sentSince(server, from) {
+  const responses = server.requests.slice(from);
+  const counts = new Map();
+  for (const r of responses) counts.set(r.path, (counts.get(r.path) ?? 0) + 1);
+  return {bytes: responses.reduce((n, r) => n + r.bytes, 0), responses: responses.length,
+          again: [...counts].filter(([, n]) => n > 1).map(([name, n]) => `${name}x${n}`).join(',') || 'none'};
+}
+
+// A load of `path` in a new tab of `browser` until its first frame (and,
+// for the game, its first tick): the open page, its times, and the moment
+// its navigation began (Date.now()).
+async function timedLoad(server, browser, path, [x, y]) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1400, height: 900});
+  await page.evaluateOnNewDocument(watchLoad, x, y);
+  const began = Date.now();
+  await page.goto(server.url + path, {waitUntil: 'load'});
+  const game = path === gamePath;
+  await until(() => page.evaluate((ticks) => window.loadTimes.frame !== undefined &&
+                                             (!ticks || window.loadTimes.tick !== undefined), game),
+              20000, 'the first frame');
+  const times = await page.evaluate(() => window.loadTimes);
+  // Long tasks until the first tick (or the demo's first frame).
+  return {page, began, times: {...times, longest: Math.max(0, ...times.long)}};
+}
+
+// The sets of the site's files that the page's service worker keeps.
+const setsOf = (page) => page.evaluate(async () =>
+  (await caches.keys()).filter((name) => name.startsWith('snake-site-')).sort());
+
+// Until the page's service worker is in charge, with a set of the site.
+const kept = (page) => until(async () => (await setsOf(page)).length === 1 && page.evaluate(async () =>
+  (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated'), 30000, 'the site kept');
+
+// Until the server has answered nothing for half a second: the service
+// worker's look for changes after a load has ended. The browser's own look
+// at the worker's script, which it makes on every load the worker answers,
+// is the last step of every kind of look, so it is waited for first.
+async function quiet(server, from) {
+  await until(() => server.requests.slice(from).some((r) => r.path === '/sw.js'), 30000,
+              'the browser to look at the service worker');
+  let count = -1;
+  let since = Date.now();
+  await until(() => {
+    if (server.requests.length !== count) [count, since] = [server.requests.length, Date.now()];
+    return Date.now() - since > 500;
+  }, 30000, 'the server quiet');
+}
+
+// A change deployed (a new heading, the site finished again as a build
+// does), then loads until it is in use: the time from the first load's
+// navigation to the one set kept being a new one (and that load's first
+// tick), the loads it took (the first that shows it), and what the server
+// sent meanwhile.
+async function changeRun(server, browser, dir, at) {
+  const page = await browser.newPage();
+  await page.goto(server.url + 'snake_game.svg');
+  const before = await setsOf(page);
+  await page.close();
+  deploy(dir, {'index.html': (text) => text.replace('<h1>snake_game</h1>', '<h1>snake_game, changed</h1>')});
+  const from = server.requests.length;
+  const first = await timedLoad(server, browser, gamePath, at);
+  await until(async () => {
+    const sets = await setsOf(first.page);
+    return sets.length === 1 && sets[0] !== before[0];
+  }, 30000, 'the change in use');
+  const inUse = Date.now() - first.began;
+  await first.page.close();
+  let loads = 2;
+  for (; loads <= 3; ++loads) {
+    const next = await timedLoad(server, browser, gamePath, at);
+    const heading = await next.page.$eval('h1', (h1) => h1.textContent);
+    await next.page.close();
+    if (heading === 'snake_game, changed') break;
+  }
+  return {inUse, tick: first.times.tick, loads, ...sentSince(server, from)};
+}
+
+// The game's page on the local server, on a host with validators or one
+// without: a cold load (a new browser: a new profile, its GPU process
+// starting as it does on a first visit) and a warm one (the same browser
+// again, until its look for changes has ended), then a change deployed and
+// the time until it is in use; beside them, on the first kind of host, a
+// cold load of the demo's page.
+async function loadRun(engine, validators) {
+  const site = copySite();
+  const server = await serve({log: true, validators, site: site.dir});
+  const host = validators ? 'host with validators' : 'host without validators';
+  try {
     // The head's start cell (2, 2) and the triangle's lower left, in GL's
     // coordinates (from the bottom left), as fractions of the buffer.
-    const game = await fresh(gamePath, [120 / 800, 120 / 800]);
-    const demo = await fresh('hello_polygon.html', [210 / 400, 160 / 300]);
-    console.log(`=== loads: ${engine} (${game.version})`);
+    const at = [120 / 800, 120 / 800];
+    const browser = await launch({engine});
+    let cold, warm, change, version;
+    try {
+      version = await browser.version();
+      let from = server.requests.length;
+      const first = await timedLoad(server, browser, gamePath, at);
+      cold = {...first.times, ...sentSince(server, from)};
+      await kept(first.page);
+      await first.page.close();
+      from = server.requests.length;
+      const second = await timedLoad(server, browser, gamePath, at);
+      await quiet(server, from);
+      warm = {...second.times, ...sentSince(server, from)};
+      await second.page.close();
+      change = await changeRun(server, browser, site.dir, at);
+    } finally {
+      await browser.close();
+    }
+    console.log(`=== loads: ${engine}, ${host} (${version})`);
     const line = (name, load) => console.log(
         `${name} bytes=${load.bytes} responses=${load.responses} first_frame_ms=${load.frame.toFixed(0)}` +
         (load.tick === undefined ? '' : ` first_tick_ms=${load.tick.toFixed(0)}`) +
         ` longest_task_ms=${load.longest.toFixed(0)} fetched_twice=${load.again}`);
-    line('cold_load', game.cold);
-    line('warm_load', game.warm);
-    line('demo_cold_load', demo.cold);
-    const {cold, warm} = game;
-    if (cold.bytes > coldBoundBytes) failures.push(`${engine}: a cold load moved ${cold.bytes} bytes`);
-    if (warm.bytes > coldBoundBytes / 10) failures.push(`${engine}: a warm load moved ${warm.bytes} bytes`);
-    if (cold.longest > longTaskBoundMs) failures.push(`${engine}: a task of ${cold.longest.toFixed(0)} ms before the first tick`);
-    const level = 1.5 * demo.cold.frame + 150;
-    if (cold.frame > level) {
-      failures.push(`${engine}: the cold first frame at ${cold.frame.toFixed(0)} ms, over ${level.toFixed(0)} ms ` +
-                    `(1.5 x the demo's ${demo.cold.frame.toFixed(0)} ms + 150 ms)`);
+    line('cold_load', cold);
+    line('warm_load', warm);
+    console.log(`change in_use_ms=${change.inUse} first_tick_ms=${change.tick.toFixed(0)} ` +
+                `in_use_at_load=${change.loads} bytes=${change.bytes} responses=${change.responses}`);
+    if (validators) {
+      const demoBrowser = await launch({engine});
+      try {
+        const from = server.requests.length;
+        const demo = await timedLoad(server, demoBrowser, 'hello_polygon.html', [210 / 400, 160 / 300]);
+        await demo.page.close();
+        line('demo_cold_load', {...demo.times, ...sentSince(server, from)});
+        judgeLoads(`${engine}, ${host}`, cold, demo.times);
+      } finally {
+        await demoBrowser.close();
+      }
     }
+    if (cold.bytes > coldBoundBytes) failures.push(`${engine}, ${host}: a cold load moved ${cold.bytes} bytes`);
+    if (warm.bytes > coldBoundBytes / 10) failures.push(`${engine}, ${host}: a warm load moved ${warm.bytes} bytes`);
+    if (change.loads > 2) failures.push(`${engine}, ${host}: a change in use only at load ${change.loads}`);
   } finally {
     await server.stop();
+    site.remove();
+  }
+}
+
+// The cold load's task and first frame against their bounds.
+function judgeLoads(label, cold, demo) {
+  if (cold.longest > longTaskBoundMs) {
+    failures.push(`${label}: a task of ${cold.longest.toFixed(0)} ms before the first tick`);
+  }
+  const level = 1.5 * demo.frame + 150;
+  if (cold.frame > level) {
+    failures.push(`${label}: the cold first frame at ${cold.frame.toFixed(0)} ms, over ${level.toFixed(0)} ms ` +
+                  `(1.5 x the demo's ${demo.frame.toFixed(0)} ms + 150 ms)`);
   }
 }
 
@@ -312,8 +410,10 @@ if (all || process.argv.includes('--idle')) {
   await idleRun(2);
 }
 if (all || process.argv.includes('--loads')) {
-  await loadRun('chromium');
-  await loadRun('firefox');
+  for (const engine of ['chromium', 'firefox']) {
+    await loadRun(engine, true);
+    await loadRun(engine, false);
+  }
 }
 if (all) {
   await tickRun('chromium', 2);

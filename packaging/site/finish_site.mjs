@@ -2,38 +2,79 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Finishes the built site: writes its service worker (SW_TEMPLATE with the
-// build's name, a digest of every file, the list of the files it keeps,
-// each with the integrity of its content, and those of them, LATER, kept
-// only once asked for), then beside each file
-// that compresses its compressed copies (site_files.mjs), FILE.br and
-// FILE.gz, for hosts that serve such copies (nginx's gzip_static and
-// brotli_static, among others) and for scripts/web.sh's server; then gives
-// every file the mode 0644, whatever the umask or the source's modes were.
+// Finishes the built site: writes its list, site.json (the build's name,
+// each file's integrity, the SHA-256 that fetch checks, and the files of
+// LATER, kept offline only once asked for), and its service worker
+// (SW_TEMPLATE with the build's name, and without its comments: the browser
+// asks for the worker on every load, so it is kept small). The build's name
+// is the first 16 hex digits of the SHA-256 of the list's files and LATER:
+// any change to a file makes a new one, and so a new worker. Then
+// beside each file that compresses its compressed copies (site_files.mjs),
+// FILE.br and FILE.gz, for hosts that serve such copies (nginx's
+// gzip_static and brotli_static, among others) and for scripts/web.sh's
+// server; then gives every file the mode 0644, whatever the umask or the
+// source's modes were. Run again on a site whose files have changed, it
+// finishes it as a new build: a deploy.
 //   node finish_site.mjs SITE_DIR SW_TEMPLATE [LATER...]
+// The comments are found by acorn (Debian's node-acorn, which Emscripten
+// uses too), through NODE_PATH.
 import {createHash} from 'node:crypto';
 import {chmodSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import {extname, join} from 'node:path';
 import {compressible, encodings} from './site_files.mjs';
 
 const [site, template, ...later] = process.argv.slice(2);
 if (!site || !template) {
-  console.error('usage: node finish_site.mjs SITE_DIR SW_TEMPLATE');
+  console.error('usage: node finish_site.mjs SITE_DIR SW_TEMPLATE [LATER...]');
   process.exit(2);
 }
 const copy = (name) => Object.values(encodings).some(({suffix}) => name.endsWith(suffix));
-const kept = readdirSync(site).filter((name) => !copy(name) && name !== 'sw.js').sort();
-const digest = createHash('sha256');
-const listed = [];
-for (const name of kept) {
-  const body = readFileSync(join(site, name));
-  digest.update(name).update('\0').update(body).update('\0');
-  listed.push(JSON.stringify([name, 'sha256-' + createHash('sha256').update(body).digest('base64')]));
+const made = new Set(['sw.js', 'site.json']);
+const files = {};
+for (const name of readdirSync(site).filter((file) => !copy(file) && !made.has(file)).sort()) {
+  files[name] = 'sha256-' + createHash('sha256').update(readFileSync(join(site, name))).digest('base64');
 }
-const worker = readFileSync(template, 'utf8')
-    .replace("'@BUILD@'", JSON.stringify(digest.digest('hex').slice(0, 16)))
-    .replace('/* @FILES@ */', listed.join(', '))
-    .replace('/* @LATER@ */', later.map((name) => JSON.stringify(name)).join(', '));
+for (const name of later) {
+  if (!(name in files)) throw new Error(`${name}, kept once asked for, is no file of the site`);
+}
+const build = createHash('sha256').update(JSON.stringify({files, later})).digest('hex').slice(0, 16);
+writeFileSync(join(site, 'site.json'), JSON.stringify({build, files, later}));
+
+// `source` without its comments, and without the blank lines and the
+// indentation they leave (a template literal's lines kept as they are).
+function withoutComments(source) {
+  const acorn = createRequire(import.meta.url)('acorn');
+  const comments = [];
+  const kept = [];  // [start, end) of each template literal
+  acorn.parse(source, {ecmaVersion: 'latest', onComment: comments, onToken: (token) => {
+    if (token.type.label === 'template') kept.push([token.start, token.end]);
+  }});
+  let text = '';
+  let at = 0;
+  for (const {start, end} of comments) {
+    text += source.slice(at, start);
+    at = end;
+  }
+  text += source.slice(at);
+  // The template literals hold no comments, so their text is unmoved.
+  const templates = kept.map(([start, end]) => source.slice(start, end));
+  const lines = [];
+  let inside = false;
+  for (const line of text.split('\n')) {
+    if (inside) lines.push(line);
+    else if (line.trim() !== '') lines.push(line.trim());
+    const ticks = (line.match(/`/g) ?? []).length;
+    if (ticks % 2 === 1) inside = !inside;
+  }
+  const stripped = lines.join('\n') + '\n';
+  acorn.parse(stripped, {ecmaVersion: 'latest'});
+  for (const literal of templates) {
+    if (!stripped.includes(literal)) throw new Error('a template literal of the worker was changed');
+  }
+  return stripped;
+}
+const worker = withoutComments(readFileSync(template, 'utf8').replace("'@BUILD@'", JSON.stringify(build)));
 writeFileSync(join(site, 'sw.js'), worker);
 
 for (const name of readdirSync(site).sort()) {

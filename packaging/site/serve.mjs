@@ -5,15 +5,18 @@
 // Serves the built pages on 127.0.0.1, with the two headers that make a page
 // cross-origin isolated (the game's threads need shared memory). Prints the
 // URL, then serves until interrupted.
-//   node serve.mjs DIR [PORT] [--without-isolation] [--log-requests] [--check]
-// --check only checks the arguments, and ends. --without-isolation leaves the headers out, as a host that cannot send
-// them would (the game's page then isolates itself through its service
-// worker). --log-requests prints one JSON line a response: method, path,
-// status, the bytes sent (status line, headers and body) and the encoding.
+//   node serve.mjs DIR [PORT] [--without-isolation] [--without-validators] [--log-requests] [--check]
+// --check only checks the arguments, and ends. --without-isolation leaves
+// the headers out, as a host that cannot send them would (the game's page
+// then isolates itself through its service worker). --log-requests prints
+// one JSON line a response: method, path, status, the bytes sent (status
+// line, headers and body) and the encoding.
 // Every response carries validators (ETag, Last-Modified) and is answered
-// with 304 when the browser's copy is current; pages, scripts and
-// WebAssembly are sent compressed (brotli or gzip, as the browser asks),
-// from the precompressed copies beside them where the site has them.
+// with 304 when the browser's copy is current; --without-validators sends
+// neither and answers every request whole, as some object stores and
+// proxies do. Pages, scripts and WebAssembly are sent compressed (brotli or
+// gzip, as the browser asks), from the precompressed copies beside them
+// where the site has them.
 import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
 import {readFile, stat} from 'node:fs/promises';
@@ -22,10 +25,12 @@ import {compressible, encodings, types} from './site_files.mjs';
 
 const args = process.argv.slice(2);
 const isolated = !args.includes('--without-isolation');
+const validators = !args.includes('--without-validators');
 const logRequests = args.includes('--log-requests');
 const [root, port = '8080'] = args.filter((a) => !a.startsWith('--'));
 if (!root || !/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
-  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation] [--log-requests] [--check]  ' +
+  console.error('usage: node serve.mjs DIR [PORT] [--without-isolation] [--without-validators] [--log-requests] ' +
+                '[--check]  ' +
                 '(PORT 0 to 65535, 8080 by default; 0 picks a free one)');
   process.exit(2);
 }
@@ -106,6 +111,38 @@ function logWhenSent(request, response, headers) {
   response.on('close', log);  // the connection closed before all of it was handed over
 }
 
+// The file under the served folder that `request` names: {file} or, when it
+// names none that may be served, {status} (400 for a malformed escape, 404
+// otherwise). Only files under the folder: no "..", no absolute paths.
+function fileOf(request) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    return {status: 400};
+  }
+  if (path.endsWith('/')) path += 'index.html';
+  const file = normalize(join(root, path));
+  if (!file.startsWith(normalize(root) + sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
+    return {status: 404};
+  }
+  return {file};
+}
+
+// The body to send of `entry` (the file `file`) and its ETag: the encoding
+// the browser takes best, where the file's kind compresses; `headers` gets
+// the headers that say which.
+async function encoded(request, entry, file, headers) {
+  const type = extname(file);
+  headers['Content-Type'] = types[type] ?? 'application/octet-stream';
+  if (!compressible.has(type)) return {body: entry.body, etag: `"${entry.tag}"`};
+  headers.Vary = 'Accept-Encoding';
+  const [encoding] = accepted(request.headers['accept-encoding']);
+  if (!encoding) return {body: entry.body, etag: `"${entry.tag}"`};
+  headers['Content-Encoding'] = encoding;
+  return {body: await variant(entry, file, encoding), etag: `"${entry.tag}-${encodings[encoding].suffix.slice(1)}"`};
+}
+
 const server = createServer(async (request, response) => {
   const headers = {'Cache-Control': 'no-cache'};
   if (isolated) {
@@ -117,18 +154,9 @@ const server = createServer(async (request, response) => {
     response.writeHead(status, headers);
     response.end(body !== undefined && request.method !== 'HEAD' ? body : undefined);
   };
-  let path;
-  try {
-    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-  } catch {
-    finish(400);  // a malformed escape
-    return;
-  }
-  if (path.endsWith('/')) path += 'index.html';
-  // Only files under the served folder: no "..", no absolute paths.
-  const file = normalize(join(root, path));
-  if (!file.startsWith(normalize(root) + sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
-    finish(404);
+  const {file, status} = fileOf(request);
+  if (!file) {
+    finish(status);
     return;
   }
   let entry;
@@ -138,25 +166,15 @@ const server = createServer(async (request, response) => {
     finish(404);
     return;
   }
-  const type = extname(file);
-  headers['Content-Type'] = types[type] ?? 'application/octet-stream';
-  headers['Last-Modified'] = entry.modified.toUTCString();
-  let body = entry.body;
-  let etag = `"${entry.tag}"`;
-  if (compressible.has(type)) {
-    headers.Vary = 'Accept-Encoding';
-    const [encoding] = accepted(request.headers['accept-encoding']);
-    if (encoding) {
-      body = await variant(entry, file, encoding);
-      etag = `"${entry.tag}-${encodings[encoding].suffix.slice(1)}"`;
-      headers['Content-Encoding'] = encoding;
+  const {body, etag} = await encoded(request, entry, file, headers);
+  if (validators) {
+    headers.ETag = etag;
+    headers['Last-Modified'] = entry.modified.toUTCString();
+    if (fresh(request, etag, entry.modified)) {
+      delete headers['Content-Encoding'];
+      finish(304);
+      return;
     }
-  }
-  headers.ETag = etag;
-  if (fresh(request, etag, entry.modified)) {
-    delete headers['Content-Encoding'];
-    finish(304);
-    return;
   }
   headers['Content-Length'] = body.length;
   finish(200, body);
@@ -169,7 +187,7 @@ server.on('error', (error) => {
 server.listen(Number(port), '127.0.0.1', () => {
   const {port: bound} = server.address();
   console.log(`Serving ${root} on http://127.0.0.1:${bound}/ (the demo: http://127.0.0.1:${bound}/hello_polygon.html)` +
-              (isolated ? '' : ' without the isolation headers'));
+              (isolated ? '' : ' without the isolation headers') + (validators ? '' : ' without validators'));
 });
 // Stopped, it stops at once: the connections a browser keeps open for its
 // next requests are closed too, rather than served until they time out.

@@ -18,12 +18,13 @@ export const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
   // TRACE.md, shown as the text it is (a browser offers text/markdown as a download).
   '.md': 'text/plain; charset=utf-8',
 };
 
 // The kinds that compress; PNG is compressed already.
-export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.webmanifest', '.md']);
+export const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.svg', '.webmanifest', '.json', '.md']);
 
 // Each encoding, as HTTP names it: the suffix of its copy beside a file, and
 // how to make one.

@@ -9,6 +9,7 @@
 // whether the page is; where the host sent no such headers, it has the
 // site's service worker (sw.js) add them and reloads the page once, or says
 // why it cannot. The words go through the `say` it is given (notices.js).
+import {registerWorker} from './updates.js';
 
 const reloadedFlag = 'snake-isolating';
 
@@ -61,7 +62,7 @@ export function isolated(threads, say) {
     if (document.readyState === 'complete') resolve();
     else window.addEventListener('load', resolve, {once: true});
   });
-  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
+  registerWorker().then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
     reloaded.set(true);
     location.reload();
     // A browser may drop a reload asked for while its own navigation ends;

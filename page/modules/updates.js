@@ -3,26 +3,35 @@
 // SPDX-License-Identifier: MIT
 
 // The game as an app: the site's service worker (sw.js), which keeps a copy
-// of the site for playing offline, is registered on every host, and once
-// this page has all it needs (its program has started) it tells the worker
-// so: the worker in charge then looks for changed files on the server, and
-// a new worker of a new build, waiting, takes over. Either way the next load
-// runs on the new files, and this one keeps the files it started with.
+// of the site for playing offline, is registered on every host, here alone
+// (isolation.js registers it through registerWorker too). The browser looks
+// for a new build on every load, by asking for the worker's script again
+// (past its cache: updateViaCache 'none'); a new build's worker then
+// installs itself, and once this page has all it needs (its program has
+// started) the page lets it take over, so that the next load runs on the
+// new files while this one keeps the files it started with.
 // Where the browser offers no service worker, the page simply runs without.
 // Only for a page marked data-offline, whose site has the worker.
+
+let registration = null;
+
+// The worker registered, once however often asked: its registration.
+export function registerWorker() {
+  registration ??= navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'});
+  return registration;
+}
 
 export function keepForOffline() {
   if (!navigator.serviceWorker || location.protocol === 'file:') return;
   const takeOver = (worker) => worker.postMessage('take-over');
-  navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then((registration) => {
-    if (registration.waiting && registration.active) takeOver(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      worker?.addEventListener('statechange', () => {
-        if (worker.state === 'installed' && registration.active) takeOver(worker);
-      });
+  registerWorker().then((registered) => {
+    // A new worker installed (or installing since before this page started) takes over.
+    const once = (worker) => worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && registered.active) takeOver(worker);
     });
-    navigator.serviceWorker.controller?.postMessage('started');
+    if (registered.waiting && registered.active) takeOver(registered.waiting);
+    once(registered.installing);
+    registered.addEventListener('updatefound', () => once(registered.installing));
   }).catch(() => {
     // no worker here: nothing to keep
   });
@@ -34,5 +43,5 @@ export function keepForOffline() {
 export function keepWatchView() {
   if (!navigator.serviceWorker || location.protocol === 'file:') return;
   // The worker in charge of the site, which on a first visit is not yet this page's.
-  navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage('keep-later'));
+  navigator.serviceWorker.ready.then((registered) => registered.active?.postMessage('keep-later'));
 }

@@ -6,21 +6,20 @@
 // the isolation headers and on one without; its manifest and icons are as
 // a home screen wants them; after one visit it loads and plays with the
 // server gone and with the device offline, by the page's word and the
-// service worker's own; a changed file on the server is
-// in use within two loads, and a page never runs on old and new files
-// mixed; and offline with nothing kept, the page says so in plain words.
+// service worker's own; a deployed change is in use within two loads, and
+// a page never runs on old and new files mixed; and offline with nothing kept, the page says so in plain words.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {siteDir} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
 import {browserName, launch} from './support/browsers.mjs';
-import {open, startNow, visible} from './support/pages.mjs';
+import {open, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf, traceUntil} from './support/trace.mjs';
 import {readFrame} from './support/canvas.mjs';
+import {copySite, deploy} from './support/deploy.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -157,37 +156,37 @@ test('after one visit the game loads and plays with the device offline, on a hos
   await page.close();
 });
 
-test('a changed file on the server is in use within two loads, never beside the old files', async () => {
-  const dir = mkdtempSync(join(tmpdir(), 'snake-site-'));
+test('a deployed change is in use within two loads, never beside the old files', async () => {
+  const site = copySite();
+  const server = await serve({site: site.dir});
   try {
-    cpSync(siteDir, dir, {recursive: true});
-    const server = await serve({site: dir});
     const first = await open(browser, server.url);
     await plays(first);
     await kept(first);
     await first.close();
     // A new heading and, in another file, a mark of the new start-up.
-    const edit = (name, from, to) => {
-      writeFileSync(join(dir, name), readFileSync(join(dir, name), 'utf8').replace(from, to));
-      rmSync(join(dir, name + '.br'));
-      rmSync(join(dir, name + '.gz'));
-    };
-    edit('index.html', '<h1>snake_game</h1>', '<h1>snake_game, changed</h1>');
-    edit('start.js', "const script =", "window.changedStart = true;\nconst script =");
+    const build = deploy(site.dir, {
+      'index.html': (text) => text.replace('<h1>snake_game</h1>', '<h1>snake_game, changed</h1>'),
+      'start.js': (text) => text.replace('const script =', 'window.changedStart = true;\nconst script ='),
+    });
     const seen = [];
     for (let load = 1; load <= 2; ++load) {
       const page = await open(browser, server.url);
       await plays(page);
       seen.push(await page.evaluate(() => [document.querySelector('h1').textContent, window.changedStart === true]));
+      // The new files, fetched meanwhile and in use once the old ones have gone, are for the next load.
+      await until(() => page.evaluate(async (name) =>
+        (await caches.keys()).filter((set) => set.startsWith('snake-site-')).join() === name, `snake-site-${build}`),
+      30000, 'the new files in use');
       await page.close();
     }
     for (const [heading, started] of seen) {
       assert.equal(heading === 'snake_game, changed', started, `one set of files: ${heading}, ${started}`);
     }
     assert.deepEqual(seen.at(-1), ['snake_game, changed', true], `loads: ${JSON.stringify(seen)}`);
-    await server.stop();
   } finally {
-    rmSync(dir, {recursive: true, force: true});
+    await server.stop();
+    site.remove();
   }
 });
 

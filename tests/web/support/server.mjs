@@ -13,10 +13,12 @@ import {startLimit, stopped} from './processes.mjs';
 // Starts packaging/site/serve.mjs on a free port; resolves to {url, stop,
 // requests}: `stop` resolves once the server has gone. With `log`,
 // `requests` gathers each response the server sends ({method, path,
-// status, bytes, encoding}).
-export function serve({isolated = true, site = siteDir, log = false} = {}) {
+// status, bytes, encoding}). validators: false plays a host that sends no
+// ETag or Last-Modified.
+export function serve({isolated = true, validators = true, site = siteDir, log = false} = {}) {
   const args = [join(sourceDir, 'packaging', 'site', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
+  if (!validators) args.push('--without-validators');
   if (log) args.push('--log-requests');
   const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
   const requests = [];
