@@ -21,10 +21,9 @@ find_path(SNAKE_NODE_MODULES acorn/package.json PATHS ENV NODE_PATH /usr/share/n
           NO_CMAKE_FIND_ROOT_PATH
           DOC "The folder of the Node modules that finish_site.mjs needs (acorn)" REQUIRED)
 # Each file of the site and its two compressed copies (a PNG has none); the
-# programs' files are made by linking them, the service worker by
-# finish_site.mjs, the rest at configure time.
-set(site_pages index.html hello_polygon.html watch.html ${SNAKE_WEB_PAGE_SCRIPTS} snake_game.webmanifest snake_game.svg
-    TRACE.md)
+# programs' files are made by linking them, the page's modules and the
+# service worker by finish_site.mjs, the rest at configure time.
+set(site_pages index.html hello_polygon.html watch.html snake_game.webmanifest snake_game.svg TRACE.md)
 set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polygon.js hello_polygon.wasm snake_watch.js
     snake_watch.wasm)
 # The watch view's files: kept for offline use once first asked for, not on
@@ -32,7 +31,12 @@ set(site_programs snake_game.js snake_game.wasm snake_game.worker.js hello_polyg
 set(site_later watch.html watch.js snake_watch.js snake_watch.wasm)
 set(site_inputs)
 set(site_outputs)
-foreach(name sw.js site.json)
+set(site_modules)
+foreach(name IN LISTS SNAKE_WEB_PAGE_SCRIPTS)
+  list(APPEND site_inputs ${SNAKE_WEB_PAGE_MODULES}/${name})
+  list(APPEND site_modules --module=${SNAKE_WEB_PAGE_MODULES}/${name})
+endforeach()
+foreach(name sw.js site.json ${SNAKE_WEB_PAGE_SCRIPTS})
   list(APPEND site_outputs ${SNAKE_WEB_SITE}/${name} ${SNAKE_WEB_SITE}/${name}.gz ${SNAKE_WEB_SITE}/${name}.br)
 endforeach()
 foreach(name IN LISTS site_pages site_programs)
@@ -44,9 +48,9 @@ endforeach()
 add_custom_command(OUTPUT ${site_outputs}
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${SNAKE_NODE_MODULES}
           ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs ${SNAKE_WEB_SITE} ${SNAKE_WEB_WORKER_TEMPLATE}
-          ${site_later}
+          ${site_modules} ${site_later}
   DEPENDS ${site_inputs} snake_game hello_polygon snake_watch ${CMAKE_CURRENT_SOURCE_DIR}/site/finish_site.mjs
           ${CMAKE_CURRENT_SOURCE_DIR}/site/site_files.mjs ${SNAKE_WEB_WORKER_TEMPLATE}
-  COMMENT "Finishing the site: the service worker, compressed copies, modes"
+  COMMENT "Finishing the site: the page's modules, the service worker, compressed copies, modes"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_outputs})
