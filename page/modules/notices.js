@@ -41,6 +41,29 @@ function noticeButton(label, action) {
   return button;
 }
 
+// What the notice says of each state but the game's end, given `start`,
+// the Start button's action.
+const noticeWords = {
+  lost: () => ['The graphics were lost (the browser took them back). The game goes on; the board shows again ' +
+               'as soon as the browser restores them.'],
+  ready: (start) => ['An arrow key, a swipe or a tap on the board starts the game. ', noticeButton('Start', start)],
+  focus: () => [touchFirst() ? 'Tap the board to steer again.'
+                             : 'The board has lost the keyboard focus: click it to steer again.'],
+};
+
+// The game-over message in `notice`: the score, the best, the place of the
+// best game's buttons (returned, to be filled) and New game, which takes
+// the focus.
+function showGameOver(notice, score, best, newGame) {
+  notice.append('Game over. Score: ' + score + '. ' + (best !== null ? 'Best: ' + best + '. ' : ''));
+  const actionsPlace = document.createElement('span');
+  actionsPlace.className = 'best-game-actions';
+  const again = noticeButton('New game', newGame);
+  notice.append(actionsPlace, again);
+  again.focus({preventScroll: true});
+  return actionsPlace;
+}
+
 // The notice (the element `notice`, if the page has one) for the board's
 // canvas: {focusChanged, contextLost(lost), gameOver(score, best),
 // bestGameActions(actions), waiting(start)}. `newGame` is what New game
@@ -66,23 +89,11 @@ export function boardNotices(notice, canvas, newGame = () => location.reload()) 
     actionsPlace = null;
     notice.hidden = which === '';
     notice.classList.toggle('over', which === 'over');
-    if (which === 'lost') {
-      notice.textContent = 'The graphics were lost (the browser took them back). The game goes on; the board ' +
-          'shows again as soon as the browser restores them.';
-    } else if (which === 'over') {
-      notice.append('Game over. Score: ' + over + '. ' + (best !== null ? 'Best: ' + best + '. ' : ''));
-      // The best game's buttons, between the words and New game.
-      actionsPlace = document.createElement('span');
-      actionsPlace.className = 'best-game-actions';
+    if (which === 'over') {
+      actionsPlace = showGameOver(notice, over, best, newGame);
       showBestActions();
-      const again = noticeButton('New game', newGame);
-      notice.append(actionsPlace, again);
-      again.focus({preventScroll: true});
-    } else if (which === 'ready') {
-      notice.append('An arrow key, a swipe or a tap on the board starts the game. ', noticeButton('Start', start));
-    } else if (which === 'focus') {
-      notice.textContent = touchFirst() ? 'Tap the board to steer again.'
-                                        : 'The board has lost the keyboard focus: click it to steer again.';
+    } else if (which !== '') {
+      notice.append(...noticeWords[which](start));
     }
   }
   return {

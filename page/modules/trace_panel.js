@@ -13,6 +13,29 @@
 // new lines and through every change of its size (a resize, a rotation),
 // until the player scrolls back down to the end.
 
+// Drops the oldest of the panel's lines (`chunks`: its blocks, oldest first,
+// {block, text, count}; `shown` lines in all) past the last `kept`, and
+// returns how many it shows then: whole blocks, then the lines at the start
+// of the oldest left.
+function dropOldest(chunks, shown, kept) {
+  while (shown > kept) {
+    const oldest = chunks[0];
+    const excess = shown - kept;
+    if (oldest.count <= excess) {
+      oldest.block.remove();
+      chunks.shift();
+      shown -= oldest.count;
+    } else {
+      let cut = 0;
+      for (let i = 0; i < excess; ++i) cut = oldest.text.data.indexOf('\n', cut) + 1;
+      oldest.text.deleteData(0, cut);
+      oldest.count -= excess;
+      shown -= excess;
+    }
+  }
+  return shown;
+}
+
 // Returns {print(line), the program's standard output; show()}.
 export function tracePanel(trace, kept = 3000) {
   const pending = [];
@@ -47,23 +70,8 @@ export function tracePanel(trace, kept = 3000) {
     block.appendChild(text);
     trace.appendChild(block);
     chunks.push({block, text, count: pending.length});
-    shownLines += pending.length;
+    shownLines = dropOldest(chunks, shownLines + pending.length, kept);
     pending.length = 0;
-    while (shownLines > kept) {
-      const oldest = chunks[0];
-      const excess = shownLines - kept;
-      if (oldest.count <= excess) {
-        oldest.block.remove();
-        chunks.shift();
-        shownLines -= oldest.count;
-      } else {
-        let cut = 0;
-        for (let i = 0; i < excess; ++i) cut = oldest.text.data.indexOf('\n', cut) + 1;
-        oldest.text.deleteData(0, cut);
-        oldest.count -= excess;
-        shownLines -= excess;
-      }
-    }
     toEnd();
   }
   function print(line) {
