@@ -33,8 +33,22 @@ export function warmUpGraphics() {
 // The program's context, made on its canvas with the attributes GLUT asks
 // for (a window without alpha, depth, stencil or multisampling), so that
 // GLUT's own request gets this one; null where the browser offers none.
-export function makeContext(canvas) {
+function makeContext(canvas) {
   return canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+}
+
+// Holds the program's main() back (a run dependency of its Module) until
+// `canvas` has the program's context, made once the GPU is up (`graphics`,
+// warmUpGraphics()'s); `none()` is called where the browser offers none.
+export function contextWhenUp(canvas, graphics, none) {
+  window.Module.addRunDependency('graphics');
+  graphics.then(() => {
+    if (!makeContext(canvas)) {
+      none();
+      return;
+    }
+    window.Module.removeRunDependency('graphics');
+  });
 }
 
 // Every WebGL context the page makes keeps its drawing buffer. Called

@@ -14,7 +14,7 @@
 // The page runs no frame loop of its own: after each frame the program
 // draws, its buffered standard output (output.cpp) is emptied, and the
 // buffer is fitted when the canvas's size or the ratio changes.
-import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {bufferFitter, contextWhenUp, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {handleGamepads} from './gamepad.js';
 import {watchGame} from './handover.js';
 import {handleKeys, handleSwipes, pressArrow} from './input.js';
@@ -75,7 +75,9 @@ function start() {
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
-    preRun: [() => contextWhenUp(graphics)],
+    preRun: [() => contextWhenUp(canvas, graphics, () => {
+      say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
+    })],
     // After main(), which sized the canvas as GLUT does, and before its
     // first frame: and what main() wrote (a program that does its work in
     // main(), such as a test, draws no frame).
@@ -148,19 +150,6 @@ function printer(trace, panel, sound) {
     panel.print(line);
     sound?.line(line);
   };
-}
-
-// Holds main() back until the canvas has the program's context, made once
-// the GPU is up (`graphics`), or says why it cannot be.
-function contextWhenUp(graphics) {
-  window.Module.addRunDependency('graphics');
-  graphics.then(() => {
-    if (!makeContext(canvas)) {
-      say('This program cannot run here: the browser offers no WebGL, or has it turned off.');
-      return;
-    }
-    window.Module.removeRunDependency('graphics');
-  });
 }
 
 // The watch view's buttons (watch.html, handover.js): Watch this game hands

@@ -14,7 +14,7 @@
 // the tab's session storage (handover.js), to be watched, or shared: its
 // link then made as soon as its verdict says it keeps the rules. No key
 // reaches a game here.
-import {bufferFitter, makeContext, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {bufferFitter, contextWhenUp, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {takeHandedGame} from './handover.js';
 import {sayInPlace} from './notices.js';
 import {keepForOffline} from './updates.js';
@@ -210,16 +210,9 @@ function start() {
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
-    preRun: [() => {
-      window.Module.addRunDependency('graphics');
-      graphics.then(() => {
-        if (!makeContext(canvas)) {
-          say('This page cannot run here: the browser offers no WebGL, or has it turned off.');
-          return;
-        }
-        window.Module.removeRunDependency('graphics');
-      });
-    }],
+    preRun: [() => contextWhenUp(canvas, graphics, () => {
+      say('This page cannot run here: the browser offers no WebGL, or has it turned off.');
+    })],
     postRun: () => {
       buffer.fit();
       running = true;
