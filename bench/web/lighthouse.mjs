@@ -36,12 +36,20 @@ try {
   for (const [setting, config, least] of settings) {
   for (const [name, path] of [['game', ''], ['demo', 'hello_polygon.html'], ['watch', 'watch.html']]) {
     const results = [];
-    for (let i = 0; i < runs; ++i) {
+    // A run in which Lighthouse itself failed (NO_NAVSTART, say: its trace
+    // missed the navigation) says nothing of the page: another is run in its
+    // place, three at the most.
+    let failed = 0;
+    for (let tries = 0; results.length < runs && tries < runs + 3; ++tries) {
       // A new browser each run: a cold load, as a first visit is.
       const chrome = await chromeLauncher.launch({chromePath: chromium, chromeFlags: flags});
       try {
         const {lhr} = await lighthouse(server.url + path, {port: chrome.port, output: 'json', logLevel: 'error'}, config);
-        if (lhr.runtimeError) console.log(`  ${name}, ${setting}: Lighthouse failed: ${lhr.runtimeError.code}`);
+        if (lhr.runtimeError) {
+          console.log(`  ${name}, ${setting}: Lighthouse failed: ${lhr.runtimeError.code}; run again`);
+          ++failed;
+          continue;
+        }
         const score = (category) => Math.round((lhr.categories[category]?.score ?? 0) * 100);
         results.push({performance: score('performance'), accessibility: score('accessibility'),
                       best_practices: score('best-practices'), seo: score('seo'),
@@ -51,6 +59,10 @@ try {
       } finally {
         await chrome.kill();
       }
+    }
+    if (results.length < runs) {
+      failures.push(`${name}, ${setting}: Lighthouse failed in ${failed} runs`);
+      if (results.length === 0) continue;
     }
     const line = Object.keys(results[0]).map((key) => `${key}=${median(results.map((r) => r[key]))}`).join(' ');
     console.log(`lighthouse ${name}, ${setting} (median of ${runs}): ${line}`);
