@@ -94,9 +94,22 @@ async function gzipBase64(blob) {
   return btoa(binary);
 }
 
+// Rejects on bytes that are no gzip stream. Written and read by hand, not
+// through a Response: Firefox reports a body that fails on the console, and
+// a damaged copy is no fault of the page's.
 async function gunzipBase64(text) {
   const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).text();
+  const unpacking = new DecompressionStream('gzip');
+  const writer = unpacking.writable.getWriter();
+  writer.write(bytes).catch(() => {});  // its failure is the reader's, below
+  writer.close().catch(() => {});
+  const reader = unpacking.readable.getReader();
+  const decoder = new TextDecoder();
+  let unpacked = '';
+  for (let part = await reader.read(); !part.done; part = await reader.read()) {
+    unpacked += decoder.decode(part.value, {stream: true});
+  }
+  return unpacked + decoder.decode();
 }
 
 // localStorage, or null where the page may not use it.
@@ -130,9 +143,11 @@ function writeStored(value) {
   }
 }
 
-// The player's best game: {bestScore(), the score or null; bestGame(), a
-// promise of {score, trace} (trace: the file's text, or null when only the
-// score was kept) or null; gameOver(score, trace), the game just ended with
+// The player's best game: {bestScore(), the score or null; hasTrace(),
+// whether its trace is kept, without reading it back (a damaged one is
+// found once bestGame() reads it); bestGame(), a promise of {score, trace}
+// (trace: the file's text, or null when only the score was kept, or what
+// was kept cannot be read back) or null; gameOver(score, trace), the game just ended with
 // its traceKeeper, which resolves once the game is kept if it is the best,
 // to whether it is}.
 export function bestGames() {
@@ -140,6 +155,7 @@ export function bestGames() {
   let bestTrace = null;     // the best game's text, once read or made here
   return {
     bestScore: () => best?.score ?? null,
+    hasTrace: () => bestTrace !== null || (best?.trace ?? null) !== null,
     async bestGame() {
       if (best === null) return null;
       if (bestTrace === null && best.trace !== null) {
@@ -178,6 +194,7 @@ export function bestGames() {
 const games = bestGames();
 export const bestScore = games.bestScore;
 export const bestGame = games.bestGame;
+export const hasBestTrace = games.hasTrace;
 
 // The controls in `area` (its #best and #save, and #keep-status for what
 // the page has to say) for the trace that `trace` keeps. flushOutput

@@ -19,7 +19,7 @@ import {handleGamepads} from './gamepad.js';
 import {watchGame} from './handover.js';
 import {handleKeys, handleSwipes, pressArrow} from './input.js';
 import {isolated} from './isolation.js';
-import {bestGame, keepControls, traceKeeper} from './keep.js';
+import {bestGame, hasBestTrace, keepControls, traceKeeper} from './keep.js';
 import {boardNotices, sayInPlace} from './notices.js';
 import {newGame, readyStart, startsNow} from './ready.js';
 import {gameSound} from './sound.js';
@@ -42,16 +42,19 @@ const call = (name) => () => {
   if (window.Module.calledRun && window.Module[name]) window.Module[name]();
 };
 const flushOutput = call('_snake_flush_output');
+// New game (the button, a gamepad's A or Start), once the game's last lines
+// are written out, before the page goes.
+const startNewGame = () => {
+  flushOutput();
+  newGame();
+};
 
 function start() {
   if (!isolated(threads, say)) return;
   preserveDrawingBuffers();
   const graphics = warmUpGraphics();
   const notice = document.getElementById('notice');
-  const notices = boardNotices(notice, canvas, () => {
-    flushOutput();  // the game's last lines before the page goes
-    newGame();
-  });
+  const notices = boardNotices(notice, canvas, startNewGame);
   const focusBoard = boardFocus(notice, notices);
   watchContext(canvas, {lost: notices.contextLost, restored: call('_snake_gl_restored')});
   const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
@@ -135,8 +138,7 @@ function handleControls(ready, notices) {
     if (!over) {
       ready.begin();
     } else if (confirm) {
-      flushOutput();
-      newGame();
+      startNewGame();
     }
   });
   return {gameOver() { over = true; }};
@@ -172,9 +174,19 @@ function keptGame(trace, notices) {
     flushOutput();
     hand(!trace.whole() || trace.size() > largestKept ? null : await trace.blob().text(), 'this game');
   });
-  const handBest = async (options) => hand((await bestGame())?.trace ?? null, 'the best game', options);
-  const showBest = async () => {
-    const kept = Boolean((await bestGame())?.trace);
+  // The best game's trace is read back only when it is watched or shared,
+  // not at each load.
+  const handBest = async (options) => {
+    const game = await bestGame();
+    if (game?.trace) {
+      hand(game.trace, 'the best game', options);
+    } else {
+      words.textContent = 'The best game kept here cannot be read back.';
+      showBest();  // its score alone, from now on
+    }
+  };
+  const showBest = () => {
+    const kept = hasBestTrace();
     if (best) best.hidden = !kept;
     notices.bestGameActions(kept ? [{label: 'Watch', action: () => handBest()},
                                     {label: 'Share', action: () => handBest({share: true})}] : []);

@@ -19,7 +19,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {replayCheckTool} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
-import {dropOnBoard, gameOverMessage, open, servedSite, startNow} from './support/pages.mjs';
+import {dropOnBoard, gameOverMessage, open, servedSite, siteKept, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf} from './support/trace.mjs';
 import {readCanvas} from './support/canvas.mjs';
@@ -63,6 +63,11 @@ const verdictOf = (page) => page.$eval('#verdict', (element) => ({
 }));
 const messageOf = (page) => page.$eval('#message', (element) => element.textContent);
 const ended = (page) => page.$eval('#board', (element) => element.hasAttribute('data-ended'));
+
+// Until the program on `page` runs: a reload before then would cut its
+// loading short (Firefox reports the fetch it cut as the page's error).
+const running = (page) => until(() => page.evaluate(() => window.Module?.calledRun === true), 20000,
+                                'the program to run');
 
 // Keeps `trace` on the device as the page keeps its best game, scored
 // `score`: the trace gzipped in base64 (keep.js); seen from the next load on.
@@ -207,12 +212,33 @@ describe('a real game watched again', () => {
   test('the best game, where the page keeps one, is watched from the game\'s page too', async () => {
     const file = checked(dir, 'best.txt', game.trace);
     const page = await open(site.browser, site.server.url, {viewport});
+    await running(page);
     await keepAsBest(page, game.trace, 100);
     await page.reload({waitUntil: 'load'});
     await until(() => page.$eval('#watch-best', (element) => !element.hidden), 20000, 'the best game\'s button');
     await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#watch-best')]);
     await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the best game');
     assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line));
+    await page.close();
+  });
+
+  test('a best game kept damaged is found when it is watched: the page says so and keeps its score alone',
+       async () => {
+    const page = await open(site.browser, site.server.url, {viewport});
+    await running(page);
+    await page.evaluate(() => {
+      localStorage.setItem('snake_game.best', JSON.stringify({score: 700, trace: btoa('not a gzipped trace')}));
+    });
+    await page.reload({waitUntil: 'load'});
+    await until(() => page.$eval('#watch-best', (element) => !element.hidden), 20000, 'the best game\'s button');
+    await page.click('#watch-best');
+    await until(() => page.$eval('#watch-message', (element) => element.textContent !== ''), 20000, 'the words');
+    assert.equal(await page.$eval('#watch-message', (element) => element.textContent),
+                 'The best game kept here cannot be read back.');
+    assert.equal(await page.$eval('#watch-best', (element) => element.hidden), true, 'no button for it any more');
+    assert.equal(await page.$eval('#best', (element) => element.textContent), 'Best: 700');
+    assert.equal(new URL(page.url()).pathname, '/', 'still on the game\'s page');
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
@@ -297,11 +323,7 @@ describe('a real game watched again', () => {
 test('the watch view is kept once a game has ended, not on a first visit, and then shows a game with the server gone', async () => {
   const server = await serve();
   const page = await open(site.browser, server.url + '?start=now', {firstFood: [3, 2]});
-  await until(() => page.evaluate(async () => {
-    const registration = await navigator.serviceWorker?.getRegistration();
-    return registration?.active?.state === 'activated' &&
-           (await caches.keys()).some((name) => name.startsWith('snake-site-'));
-  }).catch(() => false), 30000, 'the service worker and its copy of the site');
+  await siteKept(page);
   const watchFiles = () => page.evaluate(async () => {
     const names = ['watch.html', 'watch.js', 'snake_watch.js', 'snake_watch.wasm'];
     const set = (await caches.keys()).find((name) => name.startsWith('snake-site-'));
