@@ -34,13 +34,13 @@ if (!site || !template) {
 }
 const modules = rest.filter((arg) => arg.startsWith('--module=')).map((arg) => arg.slice('--module='.length));
 const later = rest.filter((arg) => !arg.startsWith('--module='));
+const acorn = createRequire(import.meta.url)('acorn');
 
 // `source` (a script, or with `module` an ES module) without its comments,
 // and without the blank lines and the indentation they leave (a template
 // literal's lines kept as they are). A comment inside a line leaves a
 // space, so that no two tokens are joined.
 function withoutComments(source, {module = false} = {}) {
-  const acorn = createRequire(import.meta.url)('acorn');
   const options = {ecmaVersion: 'latest', sourceType: module ? 'module' : 'script'};
   const comments = [];
   const kept = [];  // [start, end) of each template literal
