@@ -15,7 +15,7 @@ import {join} from 'node:path';
 import {siteDir} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
 import {browserName, launch} from './support/browsers.mjs';
-import {open, startNow} from './support/pages.mjs';
+import {open, siteKept, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf, traceUntil} from './support/trace.mjs';
 import {readFrame} from './support/canvas.mjs';
@@ -26,16 +26,6 @@ before(async () => { browser = await launch(); });
 after(async () => browser?.close());
 
 const chromiumOnly = browserName !== 'chromium' && 'the installability check is Chromium\'s';
-
-// Until the page's service worker is in charge of the site, with its set of
-// the site's files kept.
-async function kept(page) {
-  await until(() => page.evaluate(async () => {
-    const registration = await navigator.serviceWorker?.getRegistration();
-    if (registration?.active?.state !== 'activated') return false;
-    return (await caches.keys()).some((name) => name.startsWith('snake-site-'));
-  }).catch(() => false), 30000, 'the service worker and its copy of the site');
-}
 
 // The game runs: its first tick traced, and the head drawn where it says.
 async function plays(page) {
@@ -81,7 +71,7 @@ for (const isolated of [true, false]) {
     const server = await serve({isolated});
     const page = await open(browser, server.url);
     await plays(page);
-    await kept(page);
+    await siteKept(page);
     const session = await page.createCDPSession();
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -126,7 +116,7 @@ test('after one visit the game loads and plays with the server gone', async () =
   const server = await serve();
   const page = await open(browser, server.url);
   await plays(page);
-  await kept(page);
+  await siteKept(page);
   await server.stop();
   const again = await open(browser, server.url);
   await plays(again);
@@ -140,7 +130,7 @@ test('after one visit the game loads and plays with the device offline, on a hos
   const server = await serve({isolated: false});
   const page = await open(browser, server.url);
   await plays(page);  // after the isolating reload
-  await kept(page);
+  await siteKept(page);
   // The device offline, and the server gone too, since in Firefox the
   // service worker's own requests still go out.
   const online = await goOffline(page, server);
@@ -162,7 +152,7 @@ test('a deployed change is in use within two loads, never beside the old files',
   try {
     const first = await open(browser, server.url);
     await plays(first);
-    await kept(first);
+    await siteKept(first);
     await first.close();
     // A new heading and, in another file, a mark of the new start-up.
     const build = deploy(site.dir, {
@@ -194,7 +184,7 @@ test('offline with nothing kept, the page says so in plain words and advises no 
   const server = await serve();
   const page = await open(browser, server.url);
   await plays(page);
-  await kept(page);
+  await siteKept(page);
   await page.evaluate(async () => {
     for (const name of await caches.keys()) await caches.delete(name);
   });

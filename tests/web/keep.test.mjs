@@ -18,7 +18,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {serve} from './support/server.mjs';
 import {browserName, launch} from './support/browsers.mjs';
-import {gameOverMessage, open, startNow, visible} from './support/pages.mjs';
+import {gameOverMessage, open, siteKept, startNow, visible} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf, traceUntil} from './support/trace.mjs';
 import {playUntilOver} from './support/square.mjs';
@@ -170,22 +170,13 @@ async function best(page) {
   });
 }
 
-// Until the page's service worker holds its set of the site's files.
-async function kept(page) {
-  await until(() => page.evaluate(async () => {
-    const registration = await navigator.serviceWorker?.getRegistration();
-    if (registration?.active?.state !== 'activated') return false;
-    return (await caches.keys()).some((name) => name.startsWith('snake-site-'));
-  }).catch(() => false), 30000, 'the service worker and its copy of the site');
-}
-
 test('the best game survives a reload, a browser restart and the network going offline', async () => {
   const profile = mkdtempSync(join(tmpdir(), `snake-${browserName}-kept-`));
   const server = await serve();
   let browser = await launch({profile});
   try {
     const page = await open(browser, server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2]});
-    await kept(page);
+    await siteKept(page);
     await page.evaluate(() => document.getElementById('canvas').focus());
     await playUntilOver(page);
     await until(() => page.evaluate(() => localStorage.getItem('snake_game.best')?.includes('"trace":"')),

@@ -104,3 +104,13 @@ export async function gameOverMessage(page) {
   await until(async () => (await message()).buttons.length === 3, 20000, 'the best game\'s Watch and Share');
   return message();
 }
+
+// Until the page's service worker is in charge of the site, with its set of
+// the site's files kept.
+export async function siteKept(page) {
+  await until(() => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker?.getRegistration();
+    if (registration?.active?.state !== 'activated') return false;
+    return (await caches.keys()).some((name) => name.startsWith('snake-site-'));
+  }).catch(() => false), 30000, 'the service worker and its copy of the site');
+}
