@@ -26,7 +26,8 @@ mapfile -t web_units < <(git ls-files 'platform/web/*.cpp' 'tests/web/*.cpp' 'be
 echo "=== clang-tidy: ${#units[@]} files"
 quiet() { { "$@"; } 2>&1 | { grep -v ' warnings\? generated\.$' || true; }; }  # clang-tidy's own tally
 quiet xargs -P "$(nproc)" -n 1 clang-tidy -p build/release --quiet < <(printf '%s\n' "${units[@]}")
-quiet clang-tidy -p build/fuzz --quiet fuzz/rules_fuzz.cpp fuzz/trace_reader_fuzz.cpp fuzz/trace_link_fuzz.cpp
+quiet clang-tidy -p build/fuzz --quiet fuzz/rules_fuzz.cpp fuzz/trace_reader_fuzz.cpp fuzz/trace_link_fuzz.cpp \
+  fuzz/steering_fuzz.cpp
 # em++ adds the target, the sysroot and its own defines; clang-tidy needs them said.
 sysroot=$(em++ --cflags | grep -o -e '--sysroot=[^ ]*')
 web_args=(-target wasm32-unknown-emscripten "$sysroot" -Xclang -iwithsysroot/include/compat -D_LIBCPP_ABI_VERSION=2

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lines.h"
+#include "steering_replay.h"
 #include "trace_lines.h"
 
 namespace {
@@ -28,6 +29,22 @@ board_cell step(board_cell c, int code) {
 int reverse_of(int code) { return code ^ 1; }  // up and down, right and left
 
 std::string cell_text(board_cell c) { return "row " + std::to_string(c.row) + ", column " + std::to_string(c.col); }
+
+// What `say` gives each direction code that `could` holds (a bit a code),
+// listed: "A", "A or B", "A, B or C".
+template <typename Say>
+std::string either(unsigned could, const Say& say) {
+  std::string text;
+  int left = 0;
+  for (int code = 0; code < 4; ++code) left += static_cast<int>((could >> code) & 1U);
+  for (int code = 0; code < 4; ++code) {
+    if (((could >> code) & 1U) == 0) continue;
+    text += say(code);
+    --left;
+    text += left > 1 ? ", " : left == 1 ? " or " : "";
+  }
+  return text;
+}
 
 // A segment's ID as the trace prints it, kept for the rest of the game.
 struct segment_id {
@@ -101,8 +118,7 @@ struct trace_reader::replay {
   int foods = 0;                   // eaten, the tick being read included
   int delay_before = start_delay;  // the delay before the tick being read
   int delay_after = start_delay;   // the delay after it
-  int turns[4] = {};               // moves so far that turned into each direction
-  int arrows[4] = {};              // arrow keys so far towards each direction
+  steering_replay steering;        // the goal and the latest move, as the keys and ticks may have left them
   bool goal_line_open = false;     // a "goal_direction: " line waits for a possible arrow line
   std::size_t collision_line = 0;  // where the collision block began
 
@@ -193,9 +209,28 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
                 "window can take a key, found the key line " +
                     quoted(text));
   }
+  if (next == expect::dashes || (next == expect::game_over && block_lines > 0)) {
+    return fail(
+        number,
+        tick_name() + "expected " +
+            (next == expect::dashes ? "the 31 dashes right after the empty line that ends the shift"
+                                    : quoted(game_over_line) + " (line " + std::to_string(block_lines + 1) + " of 7)") +
+            ", which the game writes in one piece with the line before, found the key line " + quoted(text));
+  }
   if (text[0] == 'g') {
-    if (!read_key_goal(text)) {
+    const std::optional<int> goal = read_key_goal(text);
+    if (!goal) {
       return fail(number, "expected a special key's line \"goal_direction: D\" (D from 0 to 3), found " + quoted(text));
+    }
+    steering_replay::codes could = 0;
+    if (!steering.key(*goal, could)) {
+      return fail(
+          number,
+          tick_name() + "expected " +
+              either(could, [](int code) { return quoted(std::string(key_goal_prefix) + std::to_string(code)); }) +
+              " (the goal as the game held it when this key came, after the keys and ticks before "
+              "it), found " +
+              quoted(text));
     }
     ++summary.keys;
     goal_line_open = true;
@@ -214,7 +249,7 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
                             quoted(text) + " after another arrow line or none");
   }
   goal_line_open = false;
-  ++arrows[*code];
+  steering.arrow(*code);
   if (key_call) key_call(trace_key{number, arrow_key(*code)});
   return true;
 }
@@ -325,6 +360,7 @@ bool trace_reader::replay::shift_end(std::string_view text, std::size_t number) 
     return true;
   }
   if (text != shift_done_line) return expected(number, "the 31 dashes that end the body's shift", text);
+  steering.shift_done();
   next = expect::moved_head;
   return true;
 }
@@ -349,6 +385,7 @@ bool trace_reader::replay::new_food(std::string_view text, std::size_t number) {
   view.score += 100;
   delay_after = shortened_delay(delay_after, start_spid_multiplier);
   next = expect::pending;
+  steering.tick_written();
   return true;
 }
 
@@ -444,11 +481,15 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
     }
     return expected(number, what, text);
   }
-  if (moved != latest_move && ++turns[moved] > arrows[moved]) {
-    return fail(number, tick_name() + "expected a turn " + direction_name(moved) + " to follow a " +
-                            direction_name(moved) + " arrow key of its own (turn " + std::to_string(turns[moved]) +
-                            " " + direction_name(moved) + ", after " + std::to_string(arrows[moved]) + " such key" +
-                            (arrows[moved] == 1 ? "" : "s") + "), found " + quoted(text));
+  steering_replay::codes could = 0;
+  if (!steering.move(moved, could)) {
+    const auto move_to = [this](int code) {
+      return quoted(head_line(step(before, code))) + " (" + direction_name(code) + ")";
+    };
+    return fail(number, tick_name() + "expected " + either(could, move_to) +
+                            ", the way the goal stood when the tick took it (after the arrow keys before it), "
+                            "found " +
+                            quoted(text) + " (" + direction_name(moved) + ")");
   }
   latest_move = moved;
   view.segments[0] = step(before, moved);
@@ -472,6 +513,7 @@ bool trace_reader::replay::link(std::string_view text, std::size_t number) {
     if (!new_id(*address, 1, text, number)) return false;
   }
   next = view.segments[0] == food ? expect::new_food : expect::pending;
+  if (next == expect::pending) steering.tick_written();
   return true;
 }
 
@@ -490,10 +532,11 @@ bool trace_reader::replay::pending(std::string_view text, std::size_t number) {
     return fail(number, tick_name() + "expected a pending direction other than " + direction_name(*code) +
                             ", the reverse of the move just made, which no key can set, found " + quoted(text));
   }
-  if (*code != moved && arrows[*code] < turns[*code] + 1) {
-    return fail(number, tick_name() + "expected " + quoted(pending_line(moved)) + " (the move just made) unless a " +
-                            direction_name(*code) + " arrow key has come since the last turn " + direction_name(*code) +
-                            ", found " + quoted(text));
+  steering_replay::codes could = 0;
+  if (!steering.pending(*code, could)) {
+    return fail(number, tick_name() + "expected " + either(could, [](int code) { return quoted(pending_line(code)); }) +
+                            " (the goal as the tick ended: the move just made, or an arrow key's since), found " +
+                            quoted(text));
   }
   ++summary.ticks;
   summary.foods = foods;

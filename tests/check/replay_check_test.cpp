@@ -150,6 +150,42 @@ std::string replaced_line(std::string text, std::size_t at, const std::string& l
   return text.replace(at, text.find('\n', at) + 1 - at, line);
 }
 
+// The first "ID: " line in the trace's second half whose segment has shown
+// its ID before.
+std::size_t known_id_line(const std::string& trace) {
+  for (std::size_t at = trace.find("\nID: ", trace.size() / 2) + 1; at != 0; at = trace.find("\nID: ", at) + 1) {
+    const std::string id = trace.substr(at + 4, trace.find('\n', at) - at - 4);
+    const std::string before = trace.substr(0, at);
+    if (before.find("ID: " + id + "\n") != std::string::npos ||
+        before.find("TEST: " + id + "\n") != std::string::npos) {
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
+// The first tick (from 0) whose move is not the one before it: a turn.
+int first_turn(const std::string& trace) {
+  const auto head = [&](int n) {
+    const std::size_t at = nth_line(trace, "snaik: ", n);
+    return trace.substr(at, trace.find('\n', at) - at);
+  };
+  const auto cell = [](const std::string& line) {
+    int col = 0;
+    int row = 0;
+    std::sscanf(line.c_str(), "snaik: x=%d, y=%d", &col, &row);
+    return std::pair{row, col};
+  };
+  std::pair<int, int> last_step{1, 0};  // a new game heads up
+  for (int tick = 0;; ++tick) {
+    const auto [row0, col0] = cell(head(2 * tick));
+    const auto [row1, col1] = cell(head(2 * tick + 1));
+    const std::pair<int, int> step{(row1 - row0 + 17) % 16 - 1, (col1 - col0 + 17) % 16 - 1};
+    if (step != last_step) return tick;
+    last_step = step;
+  }
+}
+
 const hostile_case hostile_cases[] = {
     {"Empty", [](const std::string&) { return std::string(); }, [](const std::string&) { return 1; },
      "found the end of the trace"},
@@ -186,6 +222,37 @@ const hostile_case hostile_cases[] = {
     {"AMealMadeUp",  // the score would be 100 over
      [](const std::string& t) { return std::string(t).insert(nth_line(t, "SAS ", 2), "num: 0num_2: 0\n"); },
      [](const std::string& t) { return line_at(t, nth_line(t, "SAS ", 2)); }, "\"SAS D\""},
+    {"ASegmentsIdChangedForGood",  // from mid-game on, every line that shows one segment's ID shows another
+     [](const std::string& t) {
+       const std::size_t at = known_id_line(t);
+       const std::string id = t.substr(at + 4, t.find('\n', at) - at - 4);
+       std::string changed = t.substr(0, at);
+       for (std::size_t from = at, found = 0; from < t.size(); from = found + 1) {
+         found = t.find('\n', from);
+         const std::string line = t.substr(from, found - from);
+         const bool shows = line == "ID: " + id || line == "TEST: " + id;
+         changed += (shows ? line.substr(0, line.find(' ') + 1) + "0xfeedface" : line) + "\n";
+       }
+       return changed;
+     },
+     [](const std::string& t) { return line_at(t, known_id_line(t)); }, "the same all game long"},
+    {"ATurnWithoutItsKey",  // one more turn than arrow keys: the key that made the first turn left out
+     [](const std::string& t) {
+       const std::size_t tick = nth_line(t, "snaik: ", first_turn(t) * 2);
+       const std::size_t key = t.rfind("goal_direction: ", tick);
+       return std::string(t).erase(key, tick - key);
+     },
+     [](const std::string& t) {
+       const std::size_t tick = nth_line(t, "snaik: ", first_turn(t) * 2);
+       return line_at(t, nth_line(t, "snaik: ", first_turn(t) * 2 + 1)) -
+              (line_at(t, tick) - line_at(t, t.rfind("goal_direction: ", tick)));
+     },
+     "the way the goal stood"},
+    {"EveryKeysGoalSaysDown",
+     [](const std::string& t) {
+       return std::regex_replace(t, std::regex("goal_direction: [0-3]"), "goal_direction: 1");
+     },
+     [](const std::string& t) { return line_at(t, nth_line(t, "goal_direction: ", 0)); }, "\"goal_direction: 0\""},
     {"AMissingCollision",
      [](const std::string& t) {
        const std::size_t at = nth_line(t, "GAME OWER!!!", 0);

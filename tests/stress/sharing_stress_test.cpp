@@ -25,6 +25,7 @@
 #include "state.h"
 #include "steering.h"
 #include "tick.h"
+#include "trace_reader.h"
 
 namespace {
 
@@ -150,6 +151,52 @@ GTEST_TEST(sharing, ViewsStayWholeWhileTicksKeysAndFramesRace) {
   EXPECT_GT(views.load(), 1000);
   EXPECT_GT(keys.load(), 1000);
   release_body();
+}
+
+// Keys at any moment of a tick: the real tick on one thread, back to back,
+// and keys pressed on another at random moments, so that many land while a
+// tick writes its lines, between its latch and its "SAS " line, and so on.
+// Whatever the order the two threads took, the trace keeps the rules: the
+// trace reader replays each key.
+GTEST_TEST(sharing, KeysAtAnyMomentOfATickKeepTheRules) {
+  constexpr int games = 50;
+  constexpr int ticks_a_game = 2000;
+  long keys_inside_ticks = 0;
+  for (int game = 0; game < games; ++game) {
+    release_body();
+    captured_stdout capture;
+    capture.start();
+    start_game();  // the first food's line comes first, as in the program
+    spid = 0;
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+      for (int t = 0; t < ticks_a_game && play; ++t) tick();
+      done = true;
+    });
+    std::mt19937 random(static_cast<unsigned>(game));
+    while (!done) {
+      TEST(random() % 3 == 0 ? 1 : 100 + static_cast<int>(random() % 4), 0, 0);  // F1 and the four arrows
+      for (volatile unsigned spin = random() % 2000; spin > 0; spin = spin - 1) {
+      }
+    }
+    ticker.join();
+    const std::string trace = capture.finish();
+    trace_reader reader;
+    reader.feed(trace);
+    reader.finish();
+    ASSERT_FALSE(reader.fault()) << "game " << game << ", line " << reader.fault()->line << ": "
+                                 << reader.fault()->reason;
+    EXPECT_GT(reader.summary().ticks, 0);
+    // Key lines between a tick's first line and its "SAS " line.
+    bool inside = false;
+    for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+      if (trace.compare(at, 6, "snaik:") == 0 && !inside) inside = true;
+      if (trace.compare(at, 4, "SAS ") == 0) inside = false;
+      if (inside && trace.compare(at, 15, "goal_direction:") == 0) ++keys_inside_ticks;
+    }
+  }
+  release_body();
+  EXPECT_GT(keys_inside_ticks, 1000) << "keys that came while a tick wrote its lines";
 }
 
 // A window closed while ticks run back to back: GLUT calls exit() on its

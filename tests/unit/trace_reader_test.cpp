@@ -8,12 +8,14 @@
 // and a trace broken by hand, or bytes no game writes, must be refused at
 // the right line with the right reason.
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
 #include "game_player.h"
+#include "steering_model.h"
 #include "trace_check.h"
 #include "trace_reader.h"
 #include "verdict.h"
@@ -251,7 +253,7 @@ TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
        "expected \"ID: "},
       {"a tick after the game's end", trace + "snaik: x=0, y=0\n", line_at(trace, trace.size()), "ended the game"},
       {"two games in one trace", trace + trace, line_at(trace, trace.size()), "one trace is one game"},
-      {"a turn with no key for it", without_arrows, 0, "arrow key of its own"},
+      {"a turn with no key for it", without_arrows, 0, "the way the goal stood"},
       {"an arrow line without its key's first line", std::string(trace).insert(arrow, "GLUT_KEY_UP 101\n"),
        line_at(trace, arrow) + 1, "before its arrow line"},
       {"a key before the first food", "goal_direction: 0\n" + trace, 1, "before its window can take a key"},
@@ -294,6 +296,207 @@ TEST_F(broken_trace, ATraceEndedBetweenLinesCountsItsWholeTicksAndStillRuns) {
   EXPECT_EQ(start.ticks.size(), 1U) << "the start alone";
 }
 
+// --- The keys, replayed as the game's two threads may have written them -----
+
+constexpr int left = 100, up = 101, right = 102, down = 103, f1 = 1;
+
+// The lines of a trace, from line 1.
+std::vector<std::string> lines_of(const std::string& trace) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+    lines.push_back(trace.substr(at, trace.find('\n', at) - at));
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string trace;
+  for (const std::string& line : lines) trace += line + "\n";
+  return trace;
+}
+
+// The number of the `n`-th (from 0) line that begins with `start`.
+std::size_t line_number(const std::string& trace, const std::string& start, int n = 0) {
+  const std::vector<std::string> lines = lines_of(trace);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].compare(0, start.size(), start) == 0 && n-- == 0) return i + 1;
+  }
+  ADD_FAILURE() << "no line " << start;
+  return 0;
+}
+
+// One order of the two threads' steps (steering_model.h): the GLUT thread's
+// for a key are read, "goal_direction: ", the arrow's line and its rule;
+// the tick's are its head, the shift's end, the latch, the move, "TEST: ",
+// the read for "SAS " and that line.
+struct interleaving {
+  const char* name;
+  std::vector<int> keys;
+  std::string order;                 // 'k' and 't', spaces only to read it by
+  std::vector<std::string> moves;    // the head's lines after each tick
+  std::vector<std::string> pending;  // the "SAS " lines
+};
+
+std::string trace_of(const interleaving& i) {
+  std::string order = i.order;
+  order.erase(std::remove(order.begin(), order.end(), ' '), order.end());
+  return interleaved_trace(i.keys, static_cast<int>(i.moves.size()), order);
+}
+
+std::vector<std::string> lines_from(const std::string& trace, const std::string& start) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines_of(trace)) {
+    if (line.compare(0, start.size(), start) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+const interleaving interleavings[] = {
+    {"a key between two ticks", {right}, "ttttttt kkkk", {"snaik: x=2, y=3", "snaik: x=3, y=3"}, {"SAS 0", "SAS 2"}},
+    {"a key whose lines come before the latch, its rule after it",
+     {right},
+     "tt kkk t k",
+     {"snaik: x=2, y=3", "snaik: x=3, y=3"},
+     {"SAS 2", "SAS 2"}},
+    {"a key whose lines and rule come after the shift, before the latch",
+     {right},
+     "tt kkkk",
+     {"snaik: x=3, y=2"},
+     {"SAS 2"}},
+    {"a key whose rule comes between the latch and the read for SAS",
+     {right},
+     "ttt kkkk",
+     {"snaik: x=2, y=3", "snaik: x=3, y=3"},
+     {"SAS 2", "SAS 2"}},
+    {"a key whose rule comes after the read for SAS, before its line",
+     {right},
+     "ttt kkk ttt k",
+     {"snaik: x=2, y=3", "snaik: x=3, y=3"},
+     {"SAS 0", "SAS 2"}},
+    {"a key that read the goal before a whole tick",
+     {left, right},
+     "kkkk k ttttttt kkk",
+     {"snaik: x=1, y=2", "snaik: x=0, y=2"},
+     {"SAS 3", "SAS 3"}},
+    {"a refused key after an accepted one, both in one delay",
+     {left, down},
+     "kkkkkkkk",
+     {"snaik: x=1, y=2"},
+     {"SAS 3"}},
+    {"a key taken against the move latched after its lines",
+     {right, down},
+     "kkkk tt kkk t k",
+     {"snaik: x=3, y=2", "snaik: x=3, y=1"},
+     {"SAS 1", "SAS 1"}},
+    {"a key refused against the move latched after its lines",
+     {right, left},
+     "tt kkkk kkk t k",
+     {"snaik: x=3, y=2", "snaik: x=4, y=2"},
+     {"SAS 2", "SAS 2"}},
+    {"a special key that is no arrow, inside a tick",
+     {f1, right},
+     "ttt kk tttt kkkk",
+     {"snaik: x=2, y=3", "snaik: x=3, y=3"},
+     {"SAS 0", "SAS 2"}},
+    {"a turn down once the snake heads right",
+     {right, down},
+     "kkkk ttttttt kkkk",
+     {"snaik: x=3, y=2", "snaik: x=3, y=1"},
+     {"SAS 2", "SAS 1"}},
+};
+
+GTEST_TEST(key_replay, KeysAtAnyMomentOfATickKeepTheRules) {
+  for (const interleaving& i : interleavings) {
+    const std::string trace = trace_of(i);
+    SCOPED_TRACE(std::string(i.name) + "\n" + trace);
+    ASSERT_EQ(lines_from(trace, "snaik: ").size(), 2 * i.moves.size());
+    std::vector<std::string> moves;
+    for (std::size_t t = 0; t < i.moves.size(); ++t) moves.push_back(lines_from(trace, "snaik: ")[2 * t + 1]);
+    EXPECT_EQ(moves, i.moves) << "the model's game";
+    EXPECT_EQ(lines_from(trace, "SAS "), i.pending) << "the model's game";
+    for (const std::size_t piece : {std::size_t{1}, trace.size()}) {
+      const reading r = read_trace(trace, piece);
+      EXPECT_FALSE(r.fault) << r.fault->line << ": " << r.fault->reason;
+      EXPECT_EQ(r.summary.ticks, static_cast<int>(i.moves.size()));
+      EXPECT_EQ(r.summary.keys, static_cast<int>(i.keys.size()));
+    }
+  }
+}
+
+// A trace of the interleavings above, edited into one that no order of the
+// threads' steps writes: the fault is at the first line that none can, the
+// line the model says too.
+GTEST_TEST(key_replay, AKeyNoGameCouldHaveWrittenThereIsTheFault) {
+  const auto edited = [](const std::string& trace, const std::function<void(std::vector<std::string>&)>& edit) {
+    std::vector<std::string> lines = lines_of(trace);
+    edit(lines);
+    return joined(lines);
+  };
+  const auto line_index = [](const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), text) - lines.begin());
+  };
+  const std::string between = trace_of(interleavings[0]);       // right between ticks 1 and 2
+  const std::string before_latch = trace_of(interleavings[2]);  // right, taken before tick 1's latch
+  const std::string refused = trace_of(interleavings[6]);       // left, then down refused
+  const std::string down_turn = trace_of(interleavings[10]);    // right, a tick, then down
+  const struct {
+    const char* name;
+    std::string trace;
+    std::size_t line;  // 0: where the model says
+    const char* reason;
+  } cases[] = {
+      {"a key's goal line says a goal the game never held",
+       edited(between, [&](auto& l) { l[line_index(l, "goal_direction: 0")] = "goal_direction: 1"; }), 8,
+       "\"goal_direction: 0\" (the goal as the game held it"},
+      {"the first key's goal is not up",
+       edited(before_latch, [&](auto& l) { l[line_index(l, "goal_direction: 0")] = "goal_direction: 3"; }), 5,
+       "\"goal_direction: 0\""},
+      {"a key moved, its goal line as it was",
+       edited(down_turn,
+              [&](auto& l) {
+                const auto goal = l.begin() + static_cast<long>(line_index(l, "goal_direction: 2"));
+                std::rotate(l.begin() + 1, goal, goal + 2);  // before the first key
+              }),
+       2, "\"goal_direction: 0\""},
+      {"a refused key moved to seem to cause a later turn",
+       edited(down_turn,
+              [&](auto& l) {
+                const auto goal = l.begin() + static_cast<long>(line_index(l, "goal_direction: 2"));
+                *goal = "goal_direction: 0";
+                std::rotate(l.begin() + 1, goal, goal + 2);  // before the first key: down refused, heading up
+              }),
+       line_number(down_turn, "snaik: x=3, y=1"), "the way the goal stood"},
+      {"a turn whose key came after its move",
+       edited(before_latch,
+              [&](auto& l) {
+                const auto goal = l.begin() + static_cast<long>(line_index(l, "goal_direction: 0"));
+                std::rotate(goal, goal + 2, goal + 3);  // the move's line before the key's two
+              }),
+       5, "the way the goal stood"},
+      {"an arrow line lost, its goal line kept",
+       edited(before_latch,
+              [&](auto& l) { l.erase(l.begin() + static_cast<long>(line_index(l, "GLUT_KEY_RIGHT 102"))); }),
+       6, "the way the goal stood"},
+      {"a SAS line that shows a key's goal before the key came",
+       edited(between, [&](auto& l) { l[line_index(l, "SAS 0")] = "SAS 2"; }), 7, "the goal as the tick ended"},
+      {"a refused key shown as taken by the next key's goal line",
+       edited(refused, [&](auto& l) { l.insert(l.begin() + 5, "goal_direction: 1"); }), 6, "\"goal_direction: 3\""},
+      {"a key line between the shift's empty line and its dashes",
+       edited(between, [&](auto& l) { l.insert(l.begin() + 3, "goal_direction: 0"); }), 4, "in one piece"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "\n" + c.trace);
+    const std::size_t writable = lines_a_model_game_writes(c.trace);
+    ASSERT_LT(writable, lines_of(c.trace).size()) << "the model writes it";
+    EXPECT_EQ(writable + 1, c.line) << "the model's first line that no game writes";
+    for (const std::size_t piece : {std::size_t{1}, c.trace.size()}) {
+      const reading r = read_trace(c.trace, piece);
+      ASSERT_TRUE(r.fault);
+      EXPECT_EQ(r.fault->line, c.line) << r.fault->reason;
+      EXPECT_NE(r.fault->reason.find(c.reason), std::string::npos) << r.fault->reason;
+    }
+  }
+}
 GTEST_TEST(trace_verdict, SaysTheOutcomeInOneLineOrOneJsonObject) {
   trace_summary over;
   over.ticks = 123;

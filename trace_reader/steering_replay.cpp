@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "steering_replay.h"
+
+#include <bitset>
+
+#include "board.h"
+
+namespace {
+
+// Where the tick thread stands, as far as the steering goes.
+enum tick_step : unsigned {
+  between_reads = 0,  // nothing of the goal to read before its next line
+  latch_due = 1,      // the shift is written: the latch comes before the move's line
+  latched = 2,        // the goal is the latest move now; the move's line is next
+  read_due = 3,       // the tick's lines are written: it reads the goal for "SAS "
+  read = 4,           // 4 + G: it has read G, and writes "SAS G" next
+};
+
+// A state's fields: the goal (2 bits), the latest move (2), the arrow whose
+// rule waits (3: 0 none, else 1 + its code) and the tick's step (3).
+constexpr unsigned goal_of(unsigned s) { return s & 3U; }
+constexpr unsigned move_of(unsigned s) { return (s >> 2) & 3U; }
+constexpr unsigned waiting_of(unsigned s) { return (s >> 4) & 7U; }
+constexpr unsigned step_of(unsigned s) { return s >> 7; }
+constexpr unsigned state_of(unsigned goal, unsigned move, unsigned waiting, unsigned step) {
+  return goal | move << 2 | waiting << 4 | step << 7;
+}
+constexpr unsigned states = 1U << 10;
+
+constexpr unsigned reverse_of(unsigned code) { return code ^ 1U; }  // up and down, right and left
+static_assert(dir_up == 0 && dir_down == 1 && dir_right == 2 && dir_left == 3, "reverse_of pairs the codes");
+
+}  // namespace
+
+steering_replay::steering_replay() : states_{static_cast<state>(state_of(dir_up, dir_up, 0, between_reads))} {}
+
+void steering_replay::close() {
+  std::bitset<states> seen;
+  for (const state s : states_) seen.set(s);
+  const auto add = [&](unsigned s) {
+    if (!seen.test(s)) {
+      seen.set(s);
+      states_.push_back(static_cast<state>(s));
+    }
+  };
+  // states_ grows as it is walked: each state added has its own steps taken in turn.
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const unsigned s = states_[i];
+    const unsigned goal = goal_of(s);
+    const unsigned move = move_of(s);
+    const unsigned waiting = waiting_of(s);
+    const unsigned step = step_of(s);
+    if (waiting != 0) {
+      // The arrow's rule: refused when it reverses the latest move.
+      const unsigned code = waiting - 1;
+      add(state_of(move == reverse_of(code) ? goal : code, move, 0, step));
+    }
+    if (step == latch_due) add(state_of(goal, goal, waiting, latched));
+    if (step == read_due) add(state_of(goal, move, waiting, read + goal));
+  }
+}
+
+bool steering_replay::key(int goal, codes& could) {
+  close();
+  // The key reads the goal once the key before it has applied its rule.
+  could = 0;
+  kept_.clear();
+  for (const state s : states_) {
+    if (waiting_of(s) != 0) continue;
+    could |= 1U << goal_of(s);
+    if (goal_of(s) == static_cast<unsigned>(goal)) kept_.push_back(s);
+  }
+  return keep();
+}
+
+bool steering_replay::keep() {
+  if (kept_.empty()) return false;  // the states stay as they were, for the fault's words
+  states_.swap(kept_);
+  return true;
+}
+
+void steering_replay::arrow(int code) {
+  for (state& s : states_) s = static_cast<state>(state_of(goal_of(s), move_of(s), 1 + code, step_of(s)));
+}
+
+void steering_replay::shift_done() {
+  for (state& s : states_) s = static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), latch_due));
+}
+
+bool steering_replay::move(int code, codes& could) {
+  close();
+  could = 0;
+  kept_.clear();
+  for (const state s : states_) {
+    if (step_of(s) != latched) continue;
+    could |= 1U << move_of(s);
+    if (move_of(s) == static_cast<unsigned>(code)) {
+      kept_.push_back(static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), between_reads)));
+    }
+  }
+  return keep();
+}
+
+void steering_replay::tick_written() {
+  for (state& s : states_) s = static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), read_due));
+}
+
+bool steering_replay::pending(int goal, codes& could) {
+  close();
+  could = 0;
+  kept_.clear();
+  for (const state s : states_) {
+    if (step_of(s) < read) continue;
+    could |= 1U << (step_of(s) - read);
+    if (step_of(s) == read + static_cast<unsigned>(goal)) {
+      kept_.push_back(static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), between_reads)));
+    }
+  }
+  return keep();
+}
