@@ -5,9 +5,10 @@
 // hello_polygon: one window, one white polygon.
 #include <GL/freeglut.h>
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "answer.h"
 #include "platform.h"
 
 namespace {
@@ -27,33 +28,31 @@ void displayMe() {
   glFlush();
 }
 
-// --help and --version print and end the program before the window opens;
-// every other argument goes to GLUT.
-bool answered_by_itself(int argc, char** argv) {
+// --help and --version print and end the program before the window opens,
+// with the status answer() gives; every other argument goes to GLUT.
+std::optional<int> answered_by_itself(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("hello_polygon %s\n", SNAKE_VERSION);
-      return true;
+      return answer("hello_polygon", "hello_polygon " SNAKE_VERSION "\n");
     }
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(
-          "Usage: hello_polygon [GLUT options]\n"
-          "Opens a 400 x 300 window with one white polygon; close it to end.\n"
-          "\n"
-          "  --help       print this and exit\n"
-          "  --version    print the version and exit\n"
-          "\n"
-          "Every other argument goes to GLUT, such as -display DISPLAY.\n");
-      return true;
+      return answer("hello_polygon",
+                    "Usage: hello_polygon [GLUT options]\n"
+                    "Opens a 400 x 300 window with one white polygon; close it to end.\n"
+                    "\n"
+                    "  --help       print this and exit\n"
+                    "  --version    print the version and exit\n"
+                    "\n"
+                    "Every other argument goes to GLUT, such as -display DISPLAY.\n");
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answered_by_itself(argc, argv)) return 0;
+  if (const std::optional<int> status = answered_by_itself(argc, argv)) return *status;
   glutInit(&argc, argv);
   glutInitDisplayMode(0);  // RGBA, single-buffered, no depth buffer
   glutInitWindowSize(400, 300);

@@ -6,10 +6,11 @@
 // thread and hands the main thread to GLUT for good.
 #include <GL/freeglut.h>
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
+#include "answer.h"
 #include "draw.h"
 #include "platform.h"
 #include "state.h"
@@ -23,35 +24,33 @@ static_assert(key_left == GLUT_KEY_LEFT && key_up == GLUT_KEY_UP && key_right ==
 namespace {
 
 // --help and --version, the two arguments the game reads itself: each
-// prints and ends the program before anything else happens. Every other
-// argument goes to GLUT.
-bool answered_by_itself(int argc, char** argv) {
+// prints and ends the program before anything else happens, with the
+// status answer() gives. Every other argument goes to GLUT.
+std::optional<int> answered_by_itself(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("snake_game %s\n", SNAKE_VERSION);
-      return true;
+      return answer("snake_game", "snake_game " SNAKE_VERSION "\n");
     }
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(
-          "Usage: snake_game [GLUT options]\n"
-          "A one-player snake game on a 16 x 16 board whose edges wrap around.\n"
-          "Steer with the arrow keys; close the window to end. A trace of every\n"
-          "tick and every special key goes to standard output.\n"
-          "\n"
-          "  --help       print this and exit\n"
-          "  --version    print the version and exit\n"
-          "\n"
-          "Every other argument goes to GLUT, such as -display DISPLAY.\n");
-      return true;
+      return answer("snake_game",
+                    "Usage: snake_game [GLUT options]\n"
+                    "A one-player snake game on a 16 x 16 board whose edges wrap around.\n"
+                    "Steer with the arrow keys; close the window to end. A trace of every\n"
+                    "tick and every special key goes to standard output.\n"
+                    "\n"
+                    "  --help       print this and exit\n"
+                    "  --version    print the version and exit\n"
+                    "\n"
+                    "Every other argument goes to GLUT, such as -display DISPLAY.\n");
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answered_by_itself(argc, argv)) return 0;
+  if (const std::optional<int> status = answered_by_itself(argc, argv)) return *status;
   hold_standard_streams();
 
   start_game();  // the first food and its line come before any window

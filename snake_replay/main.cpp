@@ -11,8 +11,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "answer.h"
 #include "check.h"
 #include "input.h"
 #include "show.h"
@@ -37,23 +39,18 @@ const char* const usage =
     "  --version    print the version and exit\n"
     "\n"
     "GLUT options, such as -display DISPLAY, go to the window. Exit status 2:\n"
-    "the file cannot be read, or the arguments are wrong.\n";
+    "the file cannot be read, or the arguments are wrong; 3: no window can be\n"
+    "opened (no display).\n";
 
 // --help and --version: each prints and ends the program before anything
-// else, wherever it stands.
-bool answered_by_itself(int argc, char** argv) {
+// else, wherever it stands, with the status answer() gives.
+std::optional<int> answered_by_itself(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) return false;
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("snake_replay %s\n", SNAKE_VERSION);
-      return true;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(usage, stdout);
-      return true;
-    }
+    if (std::strcmp(argv[i], "--") == 0) return std::nullopt;
+    if (std::strcmp(argv[i], "--version") == 0) return answer("snake_replay", "snake_replay " SNAKE_VERSION "\n");
+    if (std::strcmp(argv[i], "--help") == 0) return answer("snake_replay", usage);
   }
-  return false;
+  return std::nullopt;
 }
 
 // GLUT's own options under X, which the window hands to glutInit: those
@@ -119,7 +116,7 @@ std::optional<std::string> read_arguments(int argc, char** argv, options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answered_by_itself(argc, argv)) return 0;
+  if (const std::optional<int> status = answered_by_itself(argc, argv)) return *status;
   options o;
   if (const std::optional<std::string> wrong = read_arguments(argc, argv, o)) {
     std::fprintf(stderr, "snake_replay: %s\nTry 'snake_replay --help' for more.\n", wrong->c_str());

@@ -534,6 +534,25 @@ INSTANTIATE_TEST_SUITE_P(
                       own_argument_case{"DemoHelp", false, {"--help"}, "Usage: hello_polygon [GLUT options]\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An answer to --help or --version that cannot be written (a full disk) is
+// no success: status 2, and a line on standard error that says why.
+TEST(own_arguments_unwritten, EndWithStatusTwoAndSayWhy) {
+  const struct {
+    const char* name;
+    std::string path;
+  } programs[] = {{"snake_game", snake_game_path()},
+                  {"hello_polygon", hello_polygon_path()},
+                  {"snake_replay", snake_replay_path()}};
+  for (const auto& program : programs) {
+    for (const char* argument : {"--help", "--version"}) {
+      child_process p(program.path, {argument}, {"DISPLAY="}, child_process::output::full);
+      const auto status = p.wait_exit(20s);
+      EXPECT_TRUE(exited_with(status, 2)) << program.name << " " << argument;
+      EXPECT_EQ(p.err(), std::string(program.name) + ": cannot write to standard output: No space left on device\n");
+    }
+  }
+}
+
 }  // namespace
 
 void PrintTo(child_process::output kind, std::ostream* out) {
