@@ -26,11 +26,21 @@ set(SNAKE_SCREENSHOT_URL "${SNAKE_HOMEPAGE}/screenshot.png")
 
 install(TARGETS snake_game snake_replay hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
 
-# Upstream's files only: the manual pages as written, the desktop entry, the
-# metainfo, the icons and the player's docs. What a distribution's package
-# adds (its changelog and copyright file, compressed manual pages) is its
-# packaging's job: for the .deb below, debian_files.cmake.
-install(FILES snake_game.6 snake_replay.6 hello_polygon.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Upstream's files only: the manual pages, the desktop entry, the metainfo,
+# the icons and the player's docs. What a distribution's package adds (its
+# changelog and copyright file, compressed manual pages) is its packaging's
+# job: for the .deb below, debian_files.cmake.
+#
+# The manual pages as written, but for the version in their footers: the
+# build's own, which the programs' --version says too (the pages as written
+# say the last release, as tests/release/version_check.cmake checks).
+foreach(page snake_game snake_replay hello_polygon)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.6)
+  file(READ ${page}.6 text)
+  string(REGEX REPLACE "(\n\\.TH [A-Z_]+ 6 [0-9-]+ \"snake_game )[0-9.]+\"" "\\1${SNAKE_VERSION}\"" text "${text}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.6 CONTENT "${text}" @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${page}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 configure_file(snake_game.desktop.in ${SNAKE_APP_ID}.desktop @ONLY)
 configure_file(snake_game.metainfo.xml.in ${SNAKE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${SNAKE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

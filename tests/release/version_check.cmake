@@ -10,7 +10,8 @@
 # say VERSION of DATE. Between releases it is "Unreleased": the others still
 # say the last release, CHANGELOG.md's next entry, and VERSION is a later
 # one, the release in the making.
-#   cmake -DVERSION=X.Y.Z -DSOURCE=DIR -P version_check.cmake
+#   cmake -DVERSION=X.Y.Z -DSOURCE=DIR [-DBUILT=DIR -DBUILD_VERSION=V] -P version_check.cmake
+# With BUILT, the manual pages a build made in DIR must say its version V.
 set(failures "")
 macro(expect what seen wanted)
   if(NOT "${seen}" STREQUAL "${wanted}")
@@ -63,6 +64,16 @@ foreach(page snake_game snake_replay hello_polygon)
   expect("${page}.6's version" "${CMAKE_MATCH_2}" "${released}")
   expect("${page}.6's date" "${CMAKE_MATCH_1}" "${date}")
 endforeach()
+
+# The pages a build installs say the build's own version, as its programs'
+# --version does.
+if(BUILT)
+  foreach(page snake_game snake_replay hello_polygon)
+    file(STRINGS ${BUILT}/${page}.6 title REGEX "^\\.TH " LIMIT_COUNT 1)
+    string(REGEX MATCH "^\\.TH [A-Z_]+ 6 ([0-9-]+) \"snake_game ([^\"]+)\"" found "${title}")
+    expect("the built ${page}.6's version" "${CMAKE_MATCH_2}" "${BUILD_VERSION}")
+  endforeach()
+endif()
 
 if(failures)
   message(FATAL_ERROR "The version ${VERSION} of CMakeLists.txt is not said as it should be:${failures}")
