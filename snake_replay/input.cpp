@@ -5,15 +5,19 @@
 #include "input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "verdict.h"
+
 namespace {
 
-std::string cannot_read(const std::string& name) {
-  return "cannot read " + name + ": " + std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): one thread reads
+std::string cannot_read(const std::string& name, int error = errno) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): one thread reads
+  return "cannot read " + shown_name(name) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -27,7 +31,18 @@ trace_input::trace_input(const std::string& path) {
   }
   name_ = path;
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
-  if (fd_ < 0) error_ = cannot_read(name_);
+  if (fd_ < 0) {
+    error_ = cannot_read(name_);
+    return;
+  }
+  // A folder opens, but its first read fails: said now, as for a file that
+  // does not open.
+  struct stat status {};
+  if (fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    error_ = cannot_read(name_, EISDIR);
+    close(fd_);
+    fd_ = -1;
+  }
 }
 
 trace_input::~trace_input() {

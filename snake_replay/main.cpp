@@ -5,9 +5,8 @@
 // snake_replay: a game of snake_game, recorded as its trace, checked against
 // the rules (--check) or shown again in a window. Reads the command line and
 // hands over to the check or to the window.
-#include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "check.h"
 #include "input.h"
 #include "show.h"
+#include "verdict.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ const char* const usage =
     "               foods, score and how it ended, or the first fault as\n"
     "               FILE:LINE: reason; exit with 0, or 1 at a fault\n"
     "  --json       with --check, print the same as one JSON object\n"
-    "  --speed X    show the game X times as fast (above 0; 0.5 is half as fast)\n"
+    "  --speed X    show the game X times as fast (from 1/16 to 64; 0.5 is half\n"
+    "               as fast)\n"
     "  --help       print this and exit\n"
     "  --version    print the version and exit\n"
     "\n"
@@ -68,11 +69,14 @@ struct options {
   std::vector<char*> glut_args;  // the program's name, then the GLUT options
 };
 
-// A speed as --speed takes it: a finite decimal number above 0.
+// A speed as --speed takes it: one decimal number, nothing before or after
+// it, from slowest_speed to fastest_speed.
 std::optional<double> speed_of(const char* text) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !std::isfinite(value) || value <= 0) return std::nullopt;
+  const char* const end = text + std::strlen(text);
+  double value = 0;
+  const auto [stop, error] =
+      std::from_chars(text, end, value, std::chars_format::fixed | std::chars_format::scientific);
+  if (error != std::errc() || stop != end || !(value >= slowest_speed && value <= fastest_speed)) return std::nullopt;
   return value;
 }
 
@@ -85,7 +89,7 @@ std::optional<std::string> read_arguments(int argc, char** argv, options& o) {
     if (!only_files && arg == "--") {
       only_files = true;
     } else if (only_files || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (o.file) return "one FILE only: " + *o.file + " and " + arg;
+      if (o.file) return "one FILE only: " + shown_name(*o.file) + " and " + shown_name(arg);
       o.file = arg;
     } else if (arg == "--check") {
       o.check = true;
@@ -95,15 +99,17 @@ std::optional<std::string> read_arguments(int argc, char** argv, options& o) {
       const char* value = arg == "--speed" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 8;
       if (value == nullptr) return std::string("--speed needs a number");
       o.speed = speed_of(value);
-      if (!o.speed) return "--speed takes a number above 0, not '" + std::string(value) + "'";
+      if (!o.speed) {
+        return "--speed takes a number from 0.0625 (1/16) to 64, not '" + shown_name(value) + "'";
+      }
     } else if (is_glut_option_with_value(arg)) {
-      if (i + 1 >= argc) return arg + " needs a value";
+      if (i + 1 >= argc) return arg + " needs a value";  // one of GLUT's own names
       o.glut_args.push_back(argv[i]);
       o.glut_args.push_back(argv[++i]);
     } else if (is_glut_flag(arg)) {
       o.glut_args.push_back(argv[i]);
     } else {
-      return "unknown option " + arg;
+      return "unknown option " + shown_name(arg);
     }
   }
   if (!o.file) return std::string("no FILE given (- reads standard input)");

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "draw.h"
 #include "platform.h"
 #include "trace_reader.h"
+#include "verdict.h"
 
 namespace {
 
@@ -46,8 +48,10 @@ struct shown_tick {
 // destructors, once the window is closed.
 struct shared_ticks {
   std::mutex mutex;
-  std::condition_variable room;  // the window took a tick
+  std::condition_variable room;  // the window took a tick, or was closed
+  std::condition_variable done;  // the reading has ended
   std::deque<shown_tick> ticks;  // read, not yet shown
+  bool closed = false;           // the window is closed: the rest is read and checked, not shown
   bool ended = false;            // the trace has ended, or a fault ended its reading
   std::string fault;             // "NAME:LINE: reason", or why it could not be read; empty if none
 };
@@ -66,19 +70,19 @@ void read_trace(trace_input* input) {
   trace_reader reader;
   reader.on_tick([](const trace_tick& tick) {
     std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->room.wait(lock, [] { return shared->ticks.size() < ticks_ahead; });
-    shared->ticks.push_back({tick.view, tick.delay});
+    shared->room.wait(lock, [] { return shared->ticks.size() < ticks_ahead || shared->closed; });
+    if (!shared->closed) shared->ticks.push_back({tick.view, tick.delay});
   });
   std::vector<char> buffer(std::size_t{1} << 16);
   std::string fault;
   for (;;) {
     const long got = input->read(buffer.data(), buffer.size());
     if (got < 0) {
-      fault = input->error();
+      fault = "snake_replay: " + input->error();
       break;
     }
     if (got == 0 ? !reader.finish() : !reader.feed(buffer.data(), static_cast<std::size_t>(got))) {
-      fault = input->name() + ":" + std::to_string(reader.fault()->line) + ": " + reader.fault()->reason;
+      fault = verdict_line(input->name(), reader.summary(), reader.fault());
       break;
     }
     if (got == 0) break;
@@ -88,6 +92,37 @@ void read_trace(trace_input* input) {
   const std::lock_guard<std::mutex> lock(shared->mutex);
   shared->ended = true;
   shared->fault = fault;
+  shared->done.notify_all();
+}
+
+// The window is closed: the reading goes on to the trace's end without
+// showing it (from a pipe, until its writer is done, so that a game or a
+// tee behind it is never cut off), and the program ends with the status
+// the whole trace has earned. Called on GLUT's thread once its main loop
+// has returned.
+[[noreturn]] void end_when_read() {
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  shared->closed = true;
+  shared->ticks.clear();
+  shared->room.notify_all();
+  shared->done.wait(lock, [] { return shared->ended; });
+  if (!shared->fault.empty() && !ended_reported) {
+    std::fprintf(stderr, "%s\n", shared->fault.c_str());
+    exit_status = 1;
+  }
+  // Ended here, not by a return through main(): main() would destroy the
+  // input on its way out. The static destructors that exit() runs touch
+  // nothing the reading thread, which has ended, used.
+  std::exit(exit_status);  // NOLINT(concurrency-mt-unsafe)
+}
+
+// freeglut's fatal errors (no display to open, no GL context): said in the
+// program's name, with a status of their own, before any trace is shown.
+void window_failed(const char* format, va_list args) {
+  std::fputs("snake_replay: no window: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  std::exit(no_window);  // NOLINT(concurrency-mt-unsafe): nothing else runs yet
 }
 
 // Takes the next tick once it is due: at most one a frame, so the ticks of
@@ -132,6 +167,7 @@ void show_frame() {
 void show_game(trace_input& input, double speed, int glut_argc, char** glut_argv) {
   pace = speed;
   shared = new shared_ticks;
+  glutInitErrorFunc(window_failed);
   glutInit(&glut_argc, glut_argv);
   glutInitDisplayMode(0);  // as the game's window: RGBA, single-buffered
   glutInitWindowSize(800, 800);
@@ -144,8 +180,5 @@ void show_game(trace_input& input, double speed, int glut_argc, char** glut_argv
   glutDisplayFunc(show_frame);
   std::thread(read_trace, &input).detach();
   glutMainLoop();
-  // Ended here, not by a return through main(): the reading thread may still
-  // be using `input`, which main() would destroy on its way out. The static
-  // destructors that exit() runs touch nothing that thread uses.
-  std::exit(exit_status);  // NOLINT(concurrency-mt-unsafe)
+  end_when_read();
 }

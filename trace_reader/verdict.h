@@ -14,12 +14,18 @@
 
 #include "trace_reader.h"
 
-// One line, without its newline:
+// One line, without its newline, NAME as shown_name() shows it:
 //   "NAME: keeps the rules: 123 ticks, 4 foods, score 400, game over at tick 123"
 //   "NAME: keeps the rules: 57 ticks, 2 foods, score 200, still running when the trace ends"
 //   "NAME:LINE: REASON"
 // ("1 tick", "1 food" for one).
 std::string verdict_line(std::string_view name, const trace_summary& summary, const std::optional<trace_fault>& fault);
+
+// A file's name as a message shows it: printable text, UTF-8 included, as
+// it stands; a backslash doubled, and every other byte (a control
+// character, a C1 control's encoding, a byte of no valid UTF-8) as \xNN, so
+// that no name can move the cursor, clear a terminal or begin a new line.
+std::string shown_name(std::string_view name);
 
 // One JSON object, without a newline, its keys in this order:
 //   {"keeps_rules": true, "ticks": 123, "foods": 4, "score": 400, "game_over": true, "keys": 17, "fault": null}

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <string>
@@ -315,6 +316,72 @@ TEST_F(check_files, AFileThatCannotBeReadIsStatusTwo) {
   }
 }
 
+// A name as a message shows it: no byte of it can move the cursor, clear
+// the terminal or begin a line that reads as a verdict of its own.
+TEST_F(check_files, AHostileFileNameIsShownWithItsControlCharactersEscaped) {
+  const recorded_game game = record_game(false);
+  const std::string name =
+      "game\x1b[2J\x9b"
+      "1m\xc2\x9b"
+      "2\nx: keeps the rules: 1 tick, \xc3\xa9t\xc3\xa9\\.txt";
+  const std::string shown =
+      "game\\x1b[2J\\x9b"
+      "1m\\xc2\\x9b"
+      "2\\x0ax: keeps the rules: 1 tick, \xc3\xa9t\xc3\xa9\\\\.txt";
+  const std::string path = file(name, game.trace);
+  const std::string shown_path = dir_ + "/" + shown;
+  const run kept = replay({"--check", path});
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.out.rfind(shown_path + ": keeps the rules: ", 0), 0U) << kept.out;
+  const run broken = replay({"--check", file(name, game.trace + "x\n")});
+  EXPECT_EQ(broken.status, 1) << broken.err;
+  EXPECT_EQ(broken.out.rfind(shown_path + ":", 0), 0U) << broken.out;
+  const run missing = replay({"--check", path + "\n"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("snake_replay: cannot read " + shown_path + "\\x0a: ", 0), 0U) << missing.err;
+  for (const run& r : {kept, broken, missing}) {
+    const std::string said = r.out + r.err;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  }
+}
+
+// A writer that goes on after the checker has found its fault (a game, a
+// tee) is never cut off: the rest of standard input is read to its end.
+TEST_F(check_files, AWriterThatOutlivesTheVerdictIsNeverCutOff) {
+  const recorded_game game = record_game(false);
+  const std::string broken = file("broken.txt", "snaik: x=2, y=2\n" + game.trace);
+  // Four megabytes more once the verdict is out: far more than a pipe holds.
+  const std::string writer = "{ cat \"$1\"; while [ ! -s \"$2\" ]; do sleep 0.01; done; head -c 4000000 /dev/zero; }";
+  child_process pipeline("/bin/bash",
+                         {"-c", writer + " | \"$0\" --check - > \"$2\"; echo \"${PIPESTATUS[*]}\"", snake_replay_path(),
+                          broken, dir_ + "/verdict.txt"},
+                         {}, child_process::output::pipe);
+  ASSERT_TRUE(pipeline.wait_exit(120s));
+  EXPECT_EQ(pipeline.out(), "0 1\n") << "the writer's status, then the checker's: " << pipeline.err();
+  std::ifstream verdict(dir_ + "/verdict.txt");
+  const std::string said{std::istreambuf_iterator<char>(verdict), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(said.rfind("(standard input):1: ", 0), 0U) << said;
+}
+
+// Without --check: what cannot be read, or no display, is said before any
+// window opens, each with a status of its own.
+TEST_F(check_files, TheWindowsStatusesBeforeAnyWindowOpens) {
+  const recorded_game game = record_game(false);
+  const run folder = replay({dir_});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "snake_replay: cannot read " + dir_ + ": Is a directory\n");
+  const run missing = replay({dir_ + "/none.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err.rfind("snake_replay: cannot read " + dir_ + "/none.txt: ", 0), 0U) << missing.err;
+  child_process no_display(snake_replay_path(), {file("game.txt", game.trace)}, {"DISPLAY="},
+                           child_process::output::pipe);
+  const std::optional<int> status = no_display.wait_exit(60s);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 3);
+  EXPECT_EQ(no_display.err().rfind("snake_replay: no window: ", 0), 0U) << no_display.err();
+}
+
 TEST_F(check_files, AVerdictThatCannotBeWrittenIsStatusTwo) {
   const recorded_game game = record_game(false);
   child_process p(snake_replay_path(), {"--check", file("game.txt", game.trace)}, {}, child_process::output::full);
@@ -361,10 +428,16 @@ INSTANTIATE_TEST_SUITE_P(
                       argument_case{"TwoFiles", {"--check", "a", "b"}, 2, "one FILE only"},
                       argument_case{"UnknownOption", {"--check", "--fast", "a"}, 2, "unknown option --fast"},
                       argument_case{"JsonWithoutCheck", {"--json", "a"}, 2, "--json goes with --check"},
-                      argument_case{"SpeedZero", {"--speed", "0", "a"}, 2, "above 0"},
-                      argument_case{"SpeedNegative", {"--speed=-2", "a"}, 2, "above 0"},
-                      argument_case{"SpeedNotANumber", {"--speed", "fast", "a"}, 2, "above 0"},
-                      argument_case{"SpeedInfinite", {"--speed", "inf", "a"}, 2, "above 0"},
+                      argument_case{"SpeedZero", {"--speed", "0", "a"}, 2, "from 0.0625 (1/16) to 64"},
+                      argument_case{"SpeedNegative", {"--speed=-2", "a"}, 2, "from 0.0625"},
+                      argument_case{"SpeedNotANumber", {"--speed", "fast", "a"}, 2, "from 0.0625"},
+                      argument_case{"SpeedInfinite", {"--speed", "inf", "a"}, 2, "from 0.0625"},
+                      argument_case{"SpeedBelowTheSlowest", {"--speed", "1e-11", "a"}, 2, "from 0.0625"},
+                      argument_case{"SpeedPastTheFastest", {"--speed", "64.5", "a"}, 2, "to 64"},
+                      argument_case{"SpeedTooLargeForADouble", {"--speed", "1e400", "a"}, 2, "to 64, not '1e400'"},
+                      argument_case{"SpeedWithASpaceBefore", {"--speed", " 2", "a"}, 2, "not ' 2'"},
+                      argument_case{"SpeedWithASpaceAfter", {"--speed", "2 ", "a"}, 2, "not '2 '"},
+                      argument_case{"SpeedOfTwoNumbers", {"--speed", "2 3", "a"}, 2, "not '2 3'"},
                       argument_case{"SpeedMissing", {"a", "--speed"}, 2, "--speed needs a number"},
                       argument_case{"SpeedWithCheck", {"--check", "--speed", "2", "a"}, 2, "--speed is the window's"},
                       argument_case{"GlutOptionWithCheck", {"--check", "-display", ":1", "a"}, 2, "GLUT options"}),

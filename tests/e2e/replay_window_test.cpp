@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +150,109 @@ TEST(replay_window, ShowsATraceUpToItsFaultAndEndsWithStatusOne) {
   EXPECT_EQ(replay_window.err().rfind(file.path() + ":11: ", 0), 0U) << replay_window.err();
   x.close_window(*window);
   EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 1));
+}
+
+// A one-segment game heading up column 2 from (2, 2) for `ticks` ticks at
+// the game's first delay, its food out of the way; with `jump_at`, that
+// tick's move goes two cells at once, a fault.
+std::string straight_game(int ticks, int jump_at = 0) {
+  std::string trace = "num: 10num_2: 5\n";
+  int row = 2;
+  for (int tick = 1; tick <= ticks; ++tick) {
+    const int to = (row + (tick == jump_at ? 2 : 1)) % 16;
+    trace += "snaik: x=2, y=" + std::to_string(row) +
+             "\n\n-------------------------------\nsnaik: x=2, y=" + std::to_string(to) + "\nTEST: 0\nSAS 0\n";
+    row = to;
+  }
+  return trace;
+}
+
+// The window shows the head of a one-segment snake on column 2 at `row`.
+bool head_at_row(const x_client::image& shot, int row) {
+  return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255};
+}
+
+TEST(replay_window, AFaultReadBeforeTheWindowShowsItStillEndsWithStatusOne) {
+  const trace_file file(straight_game(40, 35));
+  x_client x;
+  child_process replay_window(snake_replay_path(), {file.path()});
+  const auto window = x.wait_for_window("snake_replay");
+  ASSERT_TRUE(window) << replay_window.err();
+  ASSERT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 3); }));
+  x.close_window(*window);  // at tick 1 or so: tick 35 is many seconds away
+  EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 1));
+  EXPECT_EQ(replay_window.err().rfind(file.path() + ":" + std::to_string(1 + 34 * 6 + 4) + ": tick 35: ", 0), 0U)
+      << replay_window.err();
+}
+
+// The pace at two speeds: the time from tick 1 on the screen to tick 5, four
+// of the game's delays of half a second, shrinks as the speed grows. Both
+// are bounded from below by the pace itself, which a busy machine can only
+// slow down, and the faster must be the shorter by far.
+TEST(replay_window, ShowsTheGameAtTheSpeedAskedFor) {
+  const trace_file file(straight_game(5));
+  const auto shown_for = [&](const char* speed) {
+    x_client x;
+    child_process replay_window(snake_replay_path(), {"--speed", speed, file.path()});
+    const auto window = x.wait_for_window("snake_replay");
+    EXPECT_TRUE(window) << replay_window.err();
+    if (!window) return std::chrono::steady_clock::duration::max();
+    EXPECT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 3); }));
+    const auto first = std::chrono::steady_clock::now();
+    EXPECT_TRUE(x.wait_for_frame(
+        *window, [](const x_client::image& shot) { return head_at_row(shot, 7); }, 60s));
+    const auto taken = std::chrono::steady_clock::now() - first;
+    x.close_window(*window);
+    EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
+    return taken;
+  };
+  const auto slow = shown_for("0.5");  // 4 s
+  const auto fast = shown_for("4");    // 0.5 s
+  EXPECT_GE(slow, 3900ms);
+  EXPECT_GE(fast, 450ms);
+  EXPECT_LT(fast * 2, slow) << std::chrono::duration<double>(fast).count() << " s at 4, "
+                            << std::chrono::duration<double>(slow).count() << " s at 0.5";
+}
+
+// snake_game | tee game.txt | snake_replay -: the replay's window closed
+// while the game goes on. The game and the tee are not cut off: the replay
+// reads its standard input to its end, and the kept trace is whole. The
+// game's output is line-buffered (stdbuf), so that a reader gone would show
+// at once.
+TEST(replay_window, ClosedOnALivePipeNeverCutsOffTheGameOrItsTee) {
+  const trace_file kept("");
+  x_client x;
+  child_process pipeline("/bin/bash",
+                         {"-c", "stdbuf -oL \"$0\" | tee \"$1\" | \"$2\" -; echo \"${PIPESTATUS[*]}\"",
+                          snake_game_path(), kept.path(), snake_replay_path()},
+                         {"ASAN_OPTIONS=verify_asan_link_order=0"}, child_process::output::pipe);
+  const auto game_window = x.wait_for_window("Hello world!");
+  ASSERT_TRUE(game_window) << pipeline.err();
+  const auto replay_window = x.wait_for_window("snake_replay");
+  ASSERT_TRUE(replay_window) << pipeline.err();
+  const auto kept_ticks = [&] {
+    std::ifstream in(kept.path(), std::ios::binary);
+    const std::string trace{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return replay_trace(trace).ticks;
+  };
+  const auto wait_for_ticks = [&](int ticks) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (kept_ticks() < ticks && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    return kept_ticks() >= ticks;
+  };
+  ASSERT_TRUE(wait_for_ticks(1));
+  x.close_window(*replay_window);
+  const int at_close = kept_ticks();
+  EXPECT_TRUE(wait_for_ticks(at_close + 3)) << "the game went on after the replay's window closed";
+  x.close_window(*game_window);
+  ASSERT_TRUE(pipeline.wait_exit(60s)) << pipeline.err();
+  EXPECT_EQ(pipeline.out(), "0 0 0\n") << "snake_game, tee, snake_replay: " << pipeline.err();
+  std::ifstream in(kept.path(), std::ios::binary);
+  const std::string trace{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.back(), '\n') << "the kept trace ends on a whole line";
+  const trace_replay replay = replay_trace(trace);
+  EXPECT_TRUE(replay.faults.empty()) << replay.faults.front();
 }
 
 }  // namespace
