@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Fuzz target: any bytes as a game's trace, read by the trace reader whole
-// and in pieces of a size the input's length gives. The reader must come to
+// Fuzz target: any bytes as a game's trace (gzip'd ones unpacked first, as
+// snake_replay does), read by the trace reader whole and in pieces of a
+// size the input's length gives. The reader must come to
 // the same end either way, at the same line for the same reason, hand over
 // the same ticks, and every tick's board must be one the rules allow: one
 // food, a chain no longer than the board can hold, every segment on the
@@ -13,9 +14,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gunzip.h"
 #include "trace_reader.h"
 #include "verdict.h"
 
@@ -90,9 +94,41 @@ reading read(const std::uint8_t* data, std::size_t size, std::size_t piece) {
   return r;
 }
 
+// A gzip'd input unpacked as snake_replay unpacks it, `piece` bytes at a
+// time into room of `room` bytes; at most `most` bytes of it, or none if
+// the input is damaged.
+std::optional<std::string> unpacked(std::string_view in, std::size_t piece, std::size_t room, std::size_t most) {
+  gunzip unpacker;
+  std::string out;
+  std::vector<char> buffer(room);
+  while (!in.empty() && out.size() < most) {
+    std::string_view part = in.substr(0, piece);
+    in.remove_prefix(part.size());
+    while (!part.empty() && out.size() < most) {
+      std::size_t written = 0;
+      if (!unpacker.unpack(part, buffer.data(), buffer.size(), written)) return std::nullopt;
+      out.append(buffer.data(), written);
+    }
+  }
+  if (out.size() < most && !unpacker.finish()) return std::nullopt;
+  return out.substr(0, std::min(out.size(), most));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string plain;
+  if (is_gzip(bytes)) {
+    // The trace inside, the same however the bytes come and whatever room
+    // they are unpacked into; up to 1 MiB of it.
+    const std::optional<std::string> inside = unpacked(bytes, size, 1 << 16, 1 << 20);
+    check(inside == unpacked(bytes, 1 + size % 7, 1 + size % 13, 1 << 20), "the same unpacked bytes however pieced");
+    if (!inside) return 0;
+    plain = *inside;
+    data = reinterpret_cast<const std::uint8_t*>(plain.data());
+    size = plain.size();
+  }
   const reading whole = read(data, size, size == 0 ? 1 : size);
   const reading pieces = read(data, size, 1 + size % 61);
   check(whole.ticks == pieces.ticks, "the same ticks however the bytes are pieced");

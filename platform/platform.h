@@ -25,6 +25,11 @@ void hold_standard_streams();
 // window is created, with its GL context current.
 void set_window_class(const char* name);
 
+// Sets the window's title to `text` (UTF-8), as the desktop shows it in
+// its title bar and window list. Called on the main thread with the
+// window's GL context current (snake_replay, as its title changes).
+void set_window_title(const char* text);
+
 // Ends the program when its window is destroyed by anything but the program
 // itself (another client's XDestroyWindow, say): within a second, with
 // status 1 and the one line "PROGRAM: the window was destroyed" on standard

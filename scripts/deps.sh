@@ -17,7 +17,7 @@
 # As root it runs apt-get; otherwise it prints the apt-get line and fails.
 set -euo pipefail
 
-play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+play=(cmake ninja-build g++ freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri zlib1g-dev)
 # Node.js and npm only where their commands are missing: a Node.js from
 # elsewhere (NodeSource, say) brings its own npm, which Debian's would clash with.
 node=()

@@ -3,11 +3,16 @@
 // SPDX-License-Identifier: MIT
 
 // The trace that snake_replay reads: a file, or standard input for "-",
-// read in pieces as it comes (a live game's pipe too).
+// read in pieces as it comes (a live game's pipe too), and unpacked as it
+// comes if it is gzip'd (known by its first two bytes).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "gunzip.h"
 
 class trace_input {
  public:
@@ -24,10 +29,15 @@ class trace_input {
   // The name that messages give it: the path, or "(standard input)".
   const std::string& name() const { return name_; }
 
-  // Reads up to `size` bytes into `buffer`, waiting for them if none have
-  // come yet: how many, 0 at the end, or -1 on an error (error() says
-  // which). A read interrupted by a signal is tried again.
+  // Reads up to `size` bytes of the trace into `buffer` (unpacked, if it
+  // is gzip'd), waiting for them if none have come yet: how many, 0 at the
+  // end, or -1 on an error (error() says which: damaged or cut gzip data
+  // too). A read interrupted by a signal is tried again.
   long read(char* buffer, std::size_t size);
+
+  // Goes back to the file's first byte, for reading it again; false for
+  // standard input, or when the file cannot (error() says why).
+  bool rewind();
 
   // Reads and drops everything up to the end, so that a program writing
   // into the pipe is never stopped by a reader gone. False on an error.
@@ -37,8 +47,18 @@ class trace_input {
   const std::string& error() const { return error_; }
 
  private:
+  long read_raw(char* buffer, std::size_t size);
+  bool fill_raw();  // raw_left_ holds bytes again, unless they have ended; false on an error
+
+  static constexpr std::size_t raw_size = std::size_t{1} << 16;
+
   int fd_ = -1;
   bool standard_input_ = false;
   std::string name_;
   std::string error_;
+  enum { unknown, plain, gzip } kind_ = unknown;  // known from the first bytes
+  std::unique_ptr<char[]> raw_;                   // the bytes as read, raw_size of them
+  std::string_view raw_left_;                     // those not handed on yet
+  bool raw_ended_ = false;
+  std::unique_ptr<gunzip> unpacker_;
 };

@@ -5,6 +5,7 @@
 // The desktop's window services (X11): WM_CLASS, which freeglut leaves
 // unset, and the end of the program when another client takes its window
 // away, which freeglut does not notice. See platform.h.
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,20 @@ void set_window_class(const char* name) {
   std::string class_name(name);
   XClassHint hint{instance.data(), class_name.data()};
   XSetClassHint(display, window, &hint);
+  XFlush(display);
+}
+
+void set_window_title(const char* text) {
+  // freeglut writes WM_NAME alone, as Latin-1; a desktop reads UTF-8 from
+  // _NET_WM_NAME, which it prefers where both are set.
+  glutSetWindowTitle(text);
+  Display* const display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (display == nullptr || window == 0) return;
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, window, name, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(text),
+                  static_cast<int>(std::strlen(text)));
   XFlush(display);
 }
 

@@ -42,6 +42,9 @@ void hold_standard_streams() {}
 
 void set_window_class(const char* /*name*/) {}
 
+// A page's title is its own (watch.html's, start.js's).
+void set_window_title(const char* /*text*/) {}
+
 void prepare_tick_thread() {
   std::unique_lock<std::mutex> lock(start_mutex);
   start_signal.wait(lock, [] { return started; });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -289,6 +291,88 @@ TEST_P(hostile_trace, IsAFaultWithItsLineAndReasonInBoundedMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Traces, hostile_trace, ::testing::ValuesIn(hostile_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes `next()` gives, until it gives none, gzip'd as gzip(1) writes
+// them, never held whole.
+std::string gzipped(const std::function<std::string()>& next) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out;
+  char buffer[1 << 16];
+  for (bool last = false; !last;) {
+    const std::string in = next();
+    last = in.empty();
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): zlib reads, never writes
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+std::string gzipped(const std::string& text) {
+  bool given = false;
+  return gzipped([&] { return std::exchange(given, true) ? std::string() : text; });
+}
+
+// A gzip'd trace is read as it comes, unpacked, from a file or standard
+// input: the same verdict as the plain trace's. Damaged or cut gzip data
+// cannot be read; a trace that unpacks to a line without end is a fault
+// at once, read in bounded memory.
+TEST_F(check_files, AGzippedTraceIsUnpackedAsItComes) {
+  const recorded_game game = record_game(true);
+  const std::string plain = file("game.txt", game.trace);
+  const std::string broken_trace = replaced_line(game.trace, nth_line(game.trace, "snaik: ", 9), "snaik: x=9, y=9\n");
+  const std::string packed = gzipped(game.trace);
+  const std::size_t half = game.trace.size() / 2;
+  int megabytes = 0;
+  const std::string bomb = gzipped([&] {
+    return megabytes++ == 0 ? "num: 1num_2: 2\n" : megabytes <= 200 ? std::string(1 << 20, 'x') : std::string();
+  });
+  const auto verdict_of = [](const run& r) { return r.out.substr(r.out.find(':')); };
+  const run expected = replay({"--check", plain});
+  ASSERT_EQ(expected.status, 0) << expected.out;
+  const run expected_broken = replay({"--check", file("broken.txt", broken_trace)});
+  ASSERT_EQ(expected_broken.status, 1) << expected_broken.out;
+  const struct {
+    const char* name;
+    std::string bytes;
+    int status;
+    std::string said;  // the verdict after the name, or a part of standard error
+  } cases[] = {
+      {"a whole game", packed, 0, verdict_of(expected)},
+      {"in two parts, as cat joins two files", gzipped(game.trace.substr(0, half)) + gzipped(game.trace.substr(half)),
+       0, verdict_of(expected)},
+      {"a broken game", gzipped(broken_trace), 1, verdict_of(expected_broken)},
+      {"cut short", packed.substr(0, packed.size() / 2), 2, "gzip data cut short"},
+      {"damaged", std::string(packed).replace(packed.size() / 2, 4, "\xde\xad\xbe\xef"), 2, "gzip data"},
+      {"with other bytes after it", packed + "junk", 2, "no gzip data after"},
+      {"a small file that unpacks to 200 MB of one line", bomb, 1, ":2: expected a line of at most 64 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = file("trace.gz", c.bytes);
+    for (const bool piped : {false, true}) {
+      const run r = piped ? replay({"--check", "-"}, path) : replay({"--check", path});
+      EXPECT_EQ(r.status, c.status) << r.out << r.err;
+      if (c.status == 2) {
+        EXPECT_EQ(
+            r.err.rfind("snake_replay: cannot read " + (piped ? std::string("(standard input)") : path) + ": ", 0), 0U)
+            << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      } else {
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_LT(r.rss_kib, most_rss_kib);
+      }
+    }
+  }
+}
 
 TEST_F(check_files, ALineOf100MBIsAFaultAtOnceAndNeverHeld) {
   const std::string path = dir_ + "/long.txt";

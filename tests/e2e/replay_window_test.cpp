@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,12 @@ std::vector<board_after> play_and_take_boards() {
   const auto window = x.wait_for_window("Hello world!");
   EXPECT_TRUE(window) << game.err();
   if (!window) return boards;
+  // The start, once the game's first frame is up: the head at (2, 2).
+  if (x.wait_for_frame(*window, [](const x_client::image& shot) {
+        return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == x_client::rgb{255, 255, 255};
+      })) {
+    if (auto board = steady_board(x, *window, game)) boards.push_back(std::move(*board));
+  }
   std::size_t at = 0;
   for (int tick = 1; tick < 200; ++tick) {
     const auto sas = game.wait_for("SAS ", 20s, at);
@@ -116,7 +123,7 @@ TEST(replay_window, ShowsEachTickAsTheGameDrewIt) {
     const trace_file file(board.trace);
     x_client x;
     child_process replay_window(snake_replay_path(), {"--speed", "50", file.path()});
-    const auto window = x.wait_for_window("snake_replay");
+    const auto window = x.wait_for_window_of_class("snake_replay");
     ASSERT_TRUE(window) << replay_window.err();
     const auto shown = x.wait_for_frame(
         *window, [&](const x_client::image& shot) { return shot.pixels == board.shot.pixels; }, 20s);
@@ -125,31 +132,6 @@ TEST(replay_window, ShowsEachTickAsTheGameDrewIt) {
     EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
     EXPECT_EQ(replay_window.err(), "");
   }
-}
-
-TEST(replay_window, ShowsATraceUpToItsFaultAndEndsWithStatusOne) {
-  // A trace whose second tick moves the head two cells at once.
-  const std::string trace =
-      "num: 10num_2: 5\n"
-      "snaik: x=2, y=2\n\n-------------------------------\nsnaik: x=2, y=3\nTEST: 0\nSAS 0\n"
-      "snaik: x=2, y=3\n\n-------------------------------\nsnaik: x=2, y=5\nTEST: 0\nSAS 0\n";
-  const trace_file file(trace);
-  x_client x;
-  child_process replay_window(snake_replay_path(), {file.path()});
-  const auto window = x.wait_for_window("snake_replay");
-  ASSERT_TRUE(window) << replay_window.err();
-  // The head of tick 1 at (3, 2): a 40-pixel square every 50 pixels from the bottom left.
-  const auto shown = x.wait_for_frame(*window, [](const x_client::image& shot) {
-    return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (3 * 50 + 20)) == x_client::rgb{255, 255, 255};
-  });
-  EXPECT_TRUE(shown) << "tick 1, before the fault, is not shown";
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (replay_window.err().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_EQ(replay_window.err().rfind(file.path() + ":11: ", 0), 0U) << replay_window.err();
-  x.close_window(*window);
-  EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 1));
 }
 
 // A one-segment game heading up column 2 from (2, 2) for `ticks` ticks at
@@ -172,11 +154,149 @@ bool head_at_row(const x_client::image& shot, int row) {
   return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255};
 }
 
+// Waits until the window's title holds `part` and its picture is `shot`.
+bool shows(x_client& x, Window window, const std::string& part, const x_client::image& shot) {
+  return x
+      .wait_for_frame(
+          window,
+          [&](const x_client::image& seen) {
+            return seen.pixels == shot.pixels && x.window_title(window).find(part) != std::string::npos;
+          },
+          30s)
+      .has_value();
+}
+
+// A player's keys on a real game's trace, gzip'd: after each, the board
+// shown is the game's own at the tick the title names, and the title says
+// the speed, the pause and the game's end.
+TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
+  const std::vector<board_after> boards = play_and_take_boards();
+  ASSERT_GE(boards.size(), 5U);
+  const std::string& trace = boards.back().trace;
+  const int last = replay_trace(trace).ticks;
+  std::map<int, const x_client::image*> shot_at;  // the game's own board after each tick taken
+  for (const board_after& b : boards) shot_at[replay_trace(b.trace).ticks] = &b.shot;
+  x_client x;
+  std::optional<x_client::image> start;
+  if (!shot_at.count(0)) {
+    // The game's window came up after its first tick (a slow machine): the
+    // start as the replay shows a trace of the first food alone.
+    const trace_file first_food(trace.substr(0, trace.find('\n') + 1));
+    child_process start_window(snake_replay_path(), {first_food.path()});
+    const auto window = x.wait_for_window_of_class("snake_replay");
+    ASSERT_TRUE(window) << start_window.err();
+    start = x.wait_for_frame(*window, [&](const x_client::image& shot) {
+      return shot.width == 800 && x.window_title(*window).find(": tick 0 of 0") != std::string::npos &&
+             shot.at(2 * 50 + 20, 799 - (2 * 50 + 20)) == x_client::rgb{255, 255, 255};
+    });
+    ASSERT_TRUE(start);
+    shot_at[0] = &*start;
+    x.close_window(*window);
+    ASSERT_TRUE(exited_with(start_window.wait_exit(20s), 0));
+  }
+  ASSERT_TRUE(shot_at.count(2) && shot_at.count(6) && shot_at.count(10) && shot_at.count(last));
+  const trace_file plain(trace);
+  const std::string packed = plain.path() + ".gz";
+  child_process gzip("/bin/sh", {"-c", "gzip -c \"$0\" > \"$1\"", plain.path(), packed});
+  ASSERT_TRUE(exited_with(gzip.wait_exit(20s), 0));
+  child_process replay_window(snake_replay_path(), {"--speed", "64", packed});
+  const auto window = x.wait_for_window_of_class("snake_replay");
+  ASSERT_TRUE(window) << replay_window.err();
+  const std::string of = " of " + std::to_string(last) + ", ";
+  ASSERT_TRUE(shows(x, *window, ": tick " + std::to_string(last) + of, *shot_at[last])) << x.window_title(*window);
+  EXPECT_NE(x.window_title(*window).find(", 64x, game over"), std::string::npos) << x.window_title(*window);
+  const struct {
+    std::vector<const char*> keys;
+    int tick;
+    const char* also;  // what the title says besides
+  } presses[] = {
+      {{"Home"}, 0, ", paused"},
+      {{"Right", "Right"}, 2, ", paused"},
+      {{"Right", "Right", "Right", "Right"}, 6, ", paused"},
+      {{"Right", "Right", "Right", "Right"}, 10, ", paused"},
+      {{"End"}, last, ", game over, paused"},
+      {std::vector<const char*>(static_cast<std::size_t>(last - 10), "Left"), 10, ", 64x, paused"},
+      {{"Down", "Down", "minus"}, 10, ", 8x, paused"},
+      {{"Up", "plus"}, 10, ", 32x, paused"},
+      {{"Home", "Right", "Right", "Right", "Right", "Right", "Right"}, 6, ", paused"},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE("to tick " + std::to_string(p.tick) + ", " + p.also);
+    for (const char* key : p.keys) x.press_key(*window, key);
+    EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(p.tick) + of, *shot_at[p.tick]))
+        << x.window_title(*window);
+    EXPECT_NE(x.window_title(*window).find(p.also), std::string::npos) << x.window_title(*window);
+  }
+  // Space: the game goes on from tick 6, to its end.
+  x.press_key(*window, "space");
+  EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(last) + of, *shot_at[last])) << x.window_title(*window);
+  EXPECT_EQ(x.window_title(*window).find("paused"), std::string::npos) << x.window_title(*window);
+  x.press_key(*window, "q");
+  EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
+  EXPECT_EQ(replay_window.err(), "");
+  std::remove(packed.c_str());
+}
+
+// A resized window keeps the board square, as large as the window allows,
+// centred, with black beside it; Esc closes it.
+TEST(replay_window, AResizedWindowKeepsTheBoardSquareAndCentred) {
+  const trace_file file(straight_game(3));
+  x_client x;
+  child_process replay_window(snake_replay_path(), {"--speed", "64", file.path()});
+  const auto window = x.wait_for_window_of_class("snake_replay");
+  ASSERT_TRUE(window) << replay_window.err();
+  ASSERT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 5); }));
+  x.resize_window(*window, 1000, 600);
+  // The head at (5, 2) and the food at (10, 5), on a board of 600 pixels from x = 200.
+  const auto at = [](int row, int col) {
+    return std::pair{200 + (col * 50 + 20) * 3 / 4, 599 - (row * 50 + 20) * 3 / 4};
+  };
+  const auto shown = x.wait_for_frame(*window, [&](const x_client::image& shot) {
+    if (shot.width != 1000 || shot.height != 600) return false;
+    const auto [hx, hy] = at(5, 2);
+    const auto [fx, fy] = at(10, 5);
+    return shot.at(hx, hy) == x_client::rgb{255, 255, 255} && shot.at(fx, fy) == x_client::rgb{26, 204, 0};
+  });
+  ASSERT_TRUE(shown) << "the board is not where a square one would be";
+  for (int y = 0; y < 600; y += 7) {
+    for (const int x_at : {0, 150, 199, 800, 850, 999}) {
+      ASSERT_EQ(shown->at(x_at, y), (x_client::rgb{0, 0, 0})) << "beside the board at (" << x_at << ", " << y << ")";
+    }
+  }
+  x.press_key(*window, "Escape");
+  EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
+}
+
+TEST(replay_window, ShowsATraceUpToItsFaultAndEndsWithStatusOne) {
+  // A trace whose second tick moves the head two cells at once.
+  const std::string trace =
+      "num: 10num_2: 5\n"
+      "snaik: x=2, y=2\n\n-------------------------------\nsnaik: x=2, y=3\nTEST: 0\nSAS 0\n"
+      "snaik: x=2, y=3\n\n-------------------------------\nsnaik: x=2, y=5\nTEST: 0\nSAS 0\n";
+  const trace_file file(trace);
+  x_client x;
+  child_process replay_window(snake_replay_path(), {file.path()});
+  const auto window = x.wait_for_window_of_class("snake_replay");
+  ASSERT_TRUE(window) << replay_window.err();
+  // The head of tick 1 at (3, 2): a 40-pixel square every 50 pixels from the bottom left.
+  const auto shown = x.wait_for_frame(*window, [](const x_client::image& shot) {
+    return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (3 * 50 + 20)) == x_client::rgb{255, 255, 255};
+  });
+  EXPECT_TRUE(shown) << "tick 1, before the fault, is not shown";
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (replay_window.err().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(replay_window.err().rfind(file.path() + ":11: ", 0), 0U) << replay_window.err();
+  x.close_window(*window);
+  EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 1));
+}
+
 TEST(replay_window, AFaultReadBeforeTheWindowShowsItStillEndsWithStatusOne) {
   const trace_file file(straight_game(40, 35));
   x_client x;
   child_process replay_window(snake_replay_path(), {file.path()});
-  const auto window = x.wait_for_window("snake_replay");
+  const auto window = x.wait_for_window_of_class("snake_replay");
   ASSERT_TRUE(window) << replay_window.err();
   ASSERT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 3); }));
   x.close_window(*window);  // at tick 1 or so: tick 35 is many seconds away
@@ -194,7 +314,7 @@ TEST(replay_window, ShowsTheGameAtTheSpeedAskedFor) {
   const auto shown_for = [&](const char* speed) {
     x_client x;
     child_process replay_window(snake_replay_path(), {"--speed", speed, file.path()});
-    const auto window = x.wait_for_window("snake_replay");
+    const auto window = x.wait_for_window_of_class("snake_replay");
     EXPECT_TRUE(window) << replay_window.err();
     if (!window) return std::chrono::steady_clock::duration::max();
     EXPECT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 3); }));
@@ -228,7 +348,7 @@ TEST(replay_window, ClosedOnALivePipeNeverCutsOffTheGameOrItsTee) {
                          {"ASAN_OPTIONS=verify_asan_link_order=0"}, child_process::output::pipe);
   const auto game_window = x.wait_for_window("Hello world!");
   ASSERT_TRUE(game_window) << pipeline.err();
-  const auto replay_window = x.wait_for_window("snake_replay");
+  const auto replay_window = x.wait_for_window_of_class("snake_replay");
   ASSERT_TRUE(replay_window) << pipeline.err();
   const auto kept_ticks = [&] {
     std::ifstream in(kept.path(), std::ios::binary);

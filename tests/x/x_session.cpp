@@ -106,6 +106,24 @@ std::string x_client::window_title(Window window) {
 }
 
 std::optional<Window> x_client::wait_for_window(const std::string& title, std::chrono::milliseconds limit) {
+  return wait_for_window_where([&](Window w) { return window_title(w) == title; }, limit);
+}
+
+std::optional<Window> x_client::wait_for_window_of_class(const std::string& name, std::chrono::milliseconds limit) {
+  return wait_for_window_where(
+      [&](Window w) {
+        XClassHint hint{};
+        if (XGetClassHint(display_, w, &hint) == 0) return false;
+        const bool is = hint.res_name != nullptr && name == hint.res_name;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        return is;
+      },
+      limit);
+}
+
+std::optional<Window> x_client::wait_for_window_where(const std::function<bool(Window)>& is,
+                                                      std::chrono::milliseconds limit) {
   const auto deadline = clock_type::now() + limit;
   do {
     Window root = 0;
@@ -117,7 +135,7 @@ std::optional<Window> x_client::wait_for_window(const std::string& title, std::c
       for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-            window_title(children[i]) == title) {
+            is(children[i])) {
           found = children[i];
         }
       }
@@ -157,6 +175,11 @@ void x_client::press_keys(Window window, const std::vector<const char*>& keysyms
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
   }
+  XSync(display_, False);
+}
+
+void x_client::resize_window(Window window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display_, False);
 }
 

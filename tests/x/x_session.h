@@ -47,6 +47,11 @@ class x_client {
   std::optional<Window> wait_for_window(const std::string& title,
                                         std::chrono::milliseconds limit = std::chrono::seconds(20));
 
+  // The mapped top-level window of the desktop class `name` (its WM_CLASS
+  // instance), once it exists: for a window whose title changes.
+  std::optional<Window> wait_for_window_of_class(const std::string& name,
+                                                 std::chrono::milliseconds limit = std::chrono::seconds(20));
+
   struct geometry {
     int x, y, width, height;
   };
@@ -59,6 +64,9 @@ class x_client {
 
   // Presses and releases each key in turn, as fast as the server takes them.
   void press_keys(Window window, const std::vector<const char*>& keysyms);
+
+  // Resizes the window, as a player dragging its edge does.
+  void resize_window(Window window, int width, int height);
 
   // Asks the window to close as a window manager does: WM_DELETE_WINDOW.
   void close_window(Window window);
@@ -88,6 +96,8 @@ class x_client {
                                       std::chrono::milliseconds limit = std::chrono::seconds(20));
 
  private:
+  std::optional<Window> wait_for_window_where(const std::function<bool(Window)>& is, std::chrono::milliseconds limit);
+
   Display* display_ = nullptr;
 };
 

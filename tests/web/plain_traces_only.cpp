@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The snake_game developers
+//
+// SPDX-License-Identifier: MIT
+
+// snake_replay's gunzip for replay_check, the Node build of its check:
+// there is no zlib for the browser build, and the watch view's traces are
+// plain, so a gzip'd one is refused as damaged data.
+#include "gunzip.h"
+
+struct gunzip::stream {};
+
+gunzip::gunzip() = default;
+gunzip::~gunzip() = default;
+
+void gunzip::reset() { error_.clear(); }
+
+bool gunzip::unpack(std::string_view& /*in*/, char* /*out*/, std::size_t /*room*/, std::size_t& written) {
+  written = 0;
+  error_ = "gzip'd traces are not read by this build";
+  return false;
+}
+
+bool gunzip::finish() { return error_.empty(); }
