@@ -45,6 +45,9 @@ int check_game(trace_input& input, bool json) {
       }
       return printed ? 1 : 2;
     }
+    // A followed file's game is over at its collision, though its writer
+    // goes on (until its window is closed).
+    if (input.is_followed() && reader.summary().game_over) break;
   }
   const bool keeps_rules = reader.finish();
   if (!print_verdict(input, reader, json)) return 2;

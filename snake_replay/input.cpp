@@ -4,13 +4,18 @@
 
 #include "input.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "verdict.h"
 
@@ -46,17 +51,97 @@ trace_input::trace_input(const std::string& path) {
   }
 }
 
+trace_input::trace_input(std::string name, std::string bytes)
+    : name_(std::move(name)), in_memory_(true), memory_(std::move(bytes)) {}
+
 trace_input::~trace_input() {
+  if (watch_ >= 0) close(watch_);
   if (fd_ >= 0 && !standard_input_) close(fd_);
 }
 
 long trace_input::read_raw(char* buffer, std::size_t size) {
+  if (in_memory_) {
+    const std::size_t given = std::min(size, memory_.size() - memory_at_);
+    std::copy_n(memory_.data() + memory_at_, given, buffer);
+    memory_at_ += given;
+    return static_cast<long>(given);
+  }
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, size);
-    if (got >= 0) return static_cast<long>(got);
-    if (errno == EINTR) continue;
+    if (got > 0 || (got == 0 && !(following_ && wait_for_more()))) return static_cast<long>(got);
+    if (got == 0 || errno == EINTR) continue;
     error_ = cannot_read(name_);
     return -1;
+  }
+}
+
+namespace {
+
+// Whether a program other than this one has the file `file` open for writing:
+// a look through each process's descriptors that this user may see.
+bool written_by_someone(const struct stat& file) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return false;
+  bool written = false;
+  const std::string self = std::to_string(getpid());
+  while (const dirent* process = readdir(processes)) {  // NOLINT(concurrency-mt-unsafe): one thread reads
+    if (written) break;
+    if (process->d_name[0] < '0' || process->d_name[0] > '9' || self == process->d_name) continue;
+    const std::string fds = std::string("/proc/") + process->d_name + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (dir == nullptr) continue;
+    while (const dirent* fd = readdir(dir)) {  // NOLINT(concurrency-mt-unsafe)
+      struct stat open_file {};
+      if (fd->d_name[0] == '.' || stat((fds + "/" + fd->d_name).c_str(), &open_file) != 0) continue;
+      if (open_file.st_dev != file.st_dev || open_file.st_ino != file.st_ino) continue;
+      // Its mode: the "flags:" line of fdinfo, in octal.
+      std::FILE* info = std::fopen((std::string("/proc/") + process->d_name + "/fdinfo/" + fd->d_name).c_str(), "r");
+      if (info == nullptr) continue;
+      char line[128];
+      unsigned flags = 0;
+      while (std::fgets(line, sizeof line, info) != nullptr) {
+        if (std::sscanf(line, "flags: %o", &flags) == 1) break;
+      }
+      std::fclose(info);
+      if ((flags & O_ACCMODE) != O_RDONLY) {
+        written = true;
+        break;
+      }
+    }
+    closedir(dir);
+  }
+  closedir(processes);
+  return written;
+}
+
+}  // namespace
+
+bool trace_input::wait_for_more() {
+  struct stat file {};
+  if (fstat(fd_, &file) != 0) return false;
+  if (watch_ < 0) {
+    watch_ = inotify_init1(IN_CLOEXEC);
+    if (watch_ >= 0) {
+      const std::string path = "/proc/self/fd/" + std::to_string(fd_);
+      inotify_add_watch(watch_, path.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB);
+    }
+  }
+  const off_t read_to = lseek(fd_, 0, SEEK_CUR);
+  for (;;) {
+    if (fstat(fd_, &file) == 0 && file.st_size > read_to) return true;
+    if (!written_by_someone(file)) {
+      // Bytes written just before the writer went are read first.
+      return fstat(fd_, &file) == 0 && file.st_size > read_to;
+    }
+    // Woken as the file changes, or after a quarter of a second to look
+    // for its writer again.
+    pollfd changed{watch_, POLLIN, 0};
+    if (watch_ >= 0 && poll(&changed, 1, 250) > 0) {
+      char events[4096];
+      static_cast<void>(::read(watch_, events, sizeof events));
+    } else if (watch_ < 0) {
+      usleep(20000);  // no inotify: look again in 20 ms
+    }
   }
 }
 
@@ -110,8 +195,10 @@ long trace_input::read(char* buffer, std::size_t size) {
 }
 
 bool trace_input::rewind() {
-  if (standard_input_) return false;
-  if (lseek(fd_, 0, SEEK_SET) != 0) {
+  if (!can_rewind()) return false;
+  if (in_memory_) {
+    memory_at_ = 0;
+  } else if (lseek(fd_, 0, SEEK_SET) != 0) {
     error_ = cannot_read(name_);
     return false;
   }

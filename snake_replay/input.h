@@ -4,7 +4,8 @@
 
 // The trace that snake_replay reads: a file, or standard input for "-",
 // read in pieces as it comes (a live game's pipe too), and unpacked as it
-// comes if it is gzip'd (known by its first two bytes).
+// comes if it is gzip'd (known by its first two bytes); or a file followed
+// as a game writes it; or a trace held in memory (one rebuilt from a link).
 #pragma once
 
 #include <cstddef>
@@ -19,12 +20,25 @@ class trace_input {
   // Opens `path`, or takes standard input for "-". On failure is_open() is
   // false and error() says why.
   explicit trace_input(const std::string& path);
+
+  // The trace `bytes`, called `name`.
+  trace_input(std::string name, std::string bytes);
   ~trace_input();
   trace_input(const trace_input&) = delete;
   trace_input& operator=(const trace_input&) = delete;
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return fd_ >= 0 || in_memory_; }
   bool is_standard_input() const { return standard_input_; }
+
+  // From now on, the end of the file is not the trace's end while some
+  // program still has the file open to write it: read() waits for more
+  // (woken as the file grows). Called before the first read().
+  void follow() { following_ = true; }
+  bool is_followed() const { return following_; }
+
+  // Whether rewind() can read the trace again from its start: a file (not
+  // followed), or a trace in memory.
+  bool can_rewind() const { return !standard_input_ && !following_; }
 
   // The name that messages give it: the path, or "(standard input)".
   const std::string& name() const { return name_; }
@@ -48,6 +62,9 @@ class trace_input {
 
  private:
   long read_raw(char* buffer, std::size_t size);
+  // At the end of a followed file: waits until it grows (true) or until no
+  // program has it open to write any more (false).
+  bool wait_for_more();
   bool fill_raw();  // raw_left_ holds bytes again, unless they have ended; false on an error
 
   static constexpr std::size_t raw_size = std::size_t{1} << 16;
@@ -61,4 +78,9 @@ class trace_input {
   std::string_view raw_left_;                     // those not handed on yet
   bool raw_ended_ = false;
   std::unique_ptr<gunzip> unpacker_;
+  bool following_ = false;
+  int watch_ = -1;  // the inotify descriptor that says a followed file has changed
+  bool in_memory_ = false;
+  std::string memory_;         // the trace, when it is held in memory
+  std::size_t memory_at_ = 0;  // the next byte of it to read
 };

@@ -83,7 +83,9 @@ verdict read_through(trace_reader& reader, std::vector<char>& piece, Stop stop) 
       v.fault_line = reader.fault()->line;
       break;
     }
-    if (got == 0 || stop()) break;
+    // A followed file's game is over at its collision, though its writer
+    // goes on (until its window is closed).
+    if (got == 0 || stop() || (input->is_followed() && reader.summary().game_over)) break;
   }
   v.ticks = reader.summary().ticks;
   return v;
@@ -120,14 +122,15 @@ void read_for_the_board(std::vector<char>& piece) {
   shared->shown_trace = v;
 }
 
-// Standard input: one reading, for the board and for the verdict, which
-// goes on to its end once the window is closed (so that a game or a tee
-// writing into the pipe is never cut off). A file: a first reading, for
-// the verdict and the count of ticks, then one for the board, and again
-// from the start whenever a seek back wants it.
+// Standard input (or a file followed as it is written): one reading, for
+// the board and for the verdict, which goes on to its end once the window
+// is closed (so that a game or a tee writing into the pipe is never cut
+// off). A file: a first reading, for the verdict and the count of ticks,
+// then one for the board, and again from the start whenever a seek back
+// wants it.
 void read_trace() {
   std::vector<char> piece(piece_size);
-  if (input->is_standard_input()) {
+  if (!input->can_rewind()) {
     read_for_the_board(piece);
     verdict v;
     {
@@ -135,7 +138,7 @@ void read_trace() {
       v = *shared->shown_trace;
     }
     // A game still writing into the pipe is not stopped by a reader gone.
-    if (!v.fault.empty()) input->drain();
+    if (!v.fault.empty() && input->is_standard_input()) input->drain();
     publish_whole(v);
     return;
   }
@@ -184,7 +187,7 @@ std::string title_now() {
   const paced_tick* shown = pacer.shown();
   if (shown == nullptr) return text;
   text += ": tick " + std::to_string(shown->tick);
-  if (shared->whole && !input->is_standard_input()) text += " of " + std::to_string(shared->whole->ticks);
+  if (shared->whole && input->can_rewind()) text += " of " + std::to_string(shared->whole->ticks);
   text += ", score " + std::to_string(shown->view.score) + ", " + speed_text(pacer.speed());
   const bool at_end = pacer.source_has_ended() && pacer.newest() == shown->tick;
   if (shown->game_over) {
@@ -309,7 +312,7 @@ void on_special_key(int key, int /*x*/, int /*y*/) {
       act([](replay_pacer& p, pace_time at) {
         // The game's last tick where a first reading counted them; else the
         // last read so far.
-        const bool counted = shared->whole && !input->is_standard_input();
+        const bool counted = shared->whole && input->can_rewind();
         return p.seek(counted ? shared->whole->ticks : p.newest().value_or(0), at);
       });
       break;
@@ -351,7 +354,7 @@ void window_failed(const char* format, va_list args) {
 void show_game(trace_input& trace, double speed, int glut_argc, char** glut_argv) {
   input = &trace;
   name = shown_name(trace.name());
-  shared = new shared_state(!trace.is_standard_input());
+  shared = new shared_state(trace.can_rewind());
   shared->pacer.set_speed(speed, now());
   glutInitErrorFunc(window_failed);
   glutInit(&glut_argc, glut_argv);

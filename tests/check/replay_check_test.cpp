@@ -466,6 +466,34 @@ TEST_F(check_files, TheWindowsStatusesBeforeAnyWindowOpens) {
   EXPECT_EQ(no_display.err().rfind("snake_replay: no window: ", 0), 0U) << no_display.err();
 }
 
+// --link makes the link to the browser's watch view, on the site --site
+// names; the link, whole or its fragment, is the same game again.
+TEST_F(check_files, ALinkMadeOfAGameIsTheSameGameOpenedAgain) {
+  const recorded_game game = record_game(true);
+  const std::string path = file("game.txt", game.trace);
+  const run made = replay({"--link", "--site", "https://games.example.net/snake", path});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_EQ(made.out.rfind("https://games.example.net/snake/watch.html#", 0), 0U) << made.out;
+  ASSERT_EQ(std::count(made.out.begin(), made.out.end(), '\n'), 1);
+  const std::string link = made.out.substr(0, made.out.size() - 1);
+  const std::string fragment = link.substr(link.find('#'));
+  const std::string counts = std::to_string(game.ticks) + " ticks, " + std::to_string(game.score / 100) +
+                             " foods, score " + std::to_string(game.score) + ", game over at tick " +
+                             std::to_string(game.ticks) + "\n";
+  for (const std::string& given : {link, fragment}) {
+    const run opened = replay({"--check", given});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, "(link): keeps the rules: " + counts) << given;
+  }
+  EXPECT_EQ(replay({"--link", path}).out.rfind(SNAKE_SITE "watch.html#", 0), 0U) << "the site set at build time";
+  const run cut = replay({"--check", link.substr(0, link.size() - 3)});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err.rfind("snake_replay: the link is refused: ", 0), 0U) << cut.err;
+  const run broken = replay({"--link", file("broken.txt", "snaik: x=1, y=1\n")});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("broken.txt: "), std::string::npos) << broken.err;
+}
+
 TEST_F(check_files, AVerdictThatCannotBeWrittenIsStatusTwo) {
   const recorded_game game = record_game(false);
   child_process p(snake_replay_path(), {"--check", file("game.txt", game.trace)}, {}, child_process::output::full);
@@ -505,26 +533,34 @@ TEST_P(arguments, AreReadOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, arguments,
-    ::testing::Values(argument_case{"Help", {"--help"}, 0, "Usage: snake_replay [--speed X] [GLUT options] FILE\n"},
-                      argument_case{"Version", {"--version"}, 0, "snake_replay " SNAKE_VERSION "\n"},
-                      argument_case{"HelpAfterOthers", {"--check", "/no/such/file", "--help"}, 0, "Usage: "},
-                      argument_case{"NoFile", {"--check"}, 2, "no FILE"},
-                      argument_case{"TwoFiles", {"--check", "a", "b"}, 2, "one FILE only"},
-                      argument_case{"UnknownOption", {"--check", "--fast", "a"}, 2, "unknown option --fast"},
-                      argument_case{"JsonWithoutCheck", {"--json", "a"}, 2, "--json goes with --check"},
-                      argument_case{"SpeedZero", {"--speed", "0", "a"}, 2, "from 0.0625 (1/16) to 64"},
-                      argument_case{"SpeedNegative", {"--speed=-2", "a"}, 2, "from 0.0625"},
-                      argument_case{"SpeedNotANumber", {"--speed", "fast", "a"}, 2, "from 0.0625"},
-                      argument_case{"SpeedInfinite", {"--speed", "inf", "a"}, 2, "from 0.0625"},
-                      argument_case{"SpeedBelowTheSlowest", {"--speed", "1e-11", "a"}, 2, "from 0.0625"},
-                      argument_case{"SpeedPastTheFastest", {"--speed", "64.5", "a"}, 2, "to 64"},
-                      argument_case{"SpeedTooLargeForADouble", {"--speed", "1e400", "a"}, 2, "to 64, not '1e400'"},
-                      argument_case{"SpeedWithASpaceBefore", {"--speed", " 2", "a"}, 2, "not ' 2'"},
-                      argument_case{"SpeedWithASpaceAfter", {"--speed", "2 ", "a"}, 2, "not '2 '"},
-                      argument_case{"SpeedOfTwoNumbers", {"--speed", "2 3", "a"}, 2, "not '2 3'"},
-                      argument_case{"SpeedMissing", {"a", "--speed"}, 2, "--speed needs a number"},
-                      argument_case{"SpeedWithCheck", {"--check", "--speed", "2", "a"}, 2, "--speed is the window's"},
-                      argument_case{"GlutOptionWithCheck", {"--check", "-display", ":1", "a"}, 2, "GLUT options"}),
+    ::testing::Values(
+        argument_case{"Help", {"--help"}, 0, "Usage: snake_replay [--speed X] [--follow] [GLUT options] GAME\n"},
+        argument_case{"Version", {"--version"}, 0, "snake_replay " SNAKE_VERSION "\n"},
+        argument_case{"HelpAfterOthers", {"--check", "/no/such/file", "--help"}, 0, "Usage: "},
+        argument_case{"NoFile", {"--check"}, 2, "no GAME given"},
+        argument_case{"TwoFiles", {"--check", "a", "b"}, 2, "one FILE only"},
+        argument_case{"UnknownOption", {"--check", "--fast", "a"}, 2, "unknown option --fast"},
+        argument_case{"JsonWithoutCheck", {"--json", "a"}, 2, "--json goes with --check"},
+        argument_case{"SpeedZero", {"--speed", "0", "a"}, 2, "from 0.0625 (1/16) to 64"},
+        argument_case{"SpeedNegative", {"--speed=-2", "a"}, 2, "from 0.0625"},
+        argument_case{"SpeedNotANumber", {"--speed", "fast", "a"}, 2, "from 0.0625"},
+        argument_case{"SpeedInfinite", {"--speed", "inf", "a"}, 2, "from 0.0625"},
+        argument_case{"SpeedBelowTheSlowest", {"--speed", "1e-11", "a"}, 2, "from 0.0625"},
+        argument_case{"SpeedPastTheFastest", {"--speed", "64.5", "a"}, 2, "to 64"},
+        argument_case{"SpeedTooLargeForADouble", {"--speed", "1e400", "a"}, 2, "to 64, not '1e400'"},
+        argument_case{"SpeedWithASpaceBefore", {"--speed", " 2", "a"}, 2, "not ' 2'"},
+        argument_case{"SpeedWithASpaceAfter", {"--speed", "2 ", "a"}, 2, "not '2 '"},
+        argument_case{"SpeedOfTwoNumbers", {"--speed", "2 3", "a"}, 2, "not '2 3'"},
+        argument_case{"SpeedMissing", {"a", "--speed"}, 2, "--speed needs a number"},
+        argument_case{"SpeedWithCheck", {"--check", "--speed", "2", "a"}, 2, "--speed is the window's"},
+        argument_case{"GlutOptionWithCheck", {"--check", "-display", ":1", "a"}, 2, "GLUT options"},
+        argument_case{"ListWithAGame", {"--list", "a"}, 2, "--list goes alone"},
+        argument_case{"TwoGames", {"--last", "a"}, 2, "one GAME only"},
+        argument_case{"SiteWithoutLink", {"--site", "https://x.example/", "a"}, 2, "--site goes with --link"},
+        argument_case{"SiteNotOnTheWeb", {"--link", "--site", "file:///etc", "a"}, 2, "an http:// or https://"},
+        argument_case{"SiteWithASpace", {"--link", "--site", "https://x.example/a b", "a"}, 2, "https://"},
+        argument_case{"LinkWithCheck", {"--link", "--check", "a"}, 2, "--link prints a link"},
+        argument_case{"FollowStandardInput", {"--follow", "-"}, 2, "--follow follows a FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,3 +26,4 @@ std::vector<std::string> first_food_at(int row, int col) {
 std::string snake_game_path() { return SNAKE_GAME_PATH; }
 std::string hello_polygon_path() { return HELLO_POLYGON_PATH; }
 std::string snake_replay_path() { return SNAKE_REPLAY_PATH; }
+std::string snake_keep_path() { return SNAKE_KEEP_PATH; }

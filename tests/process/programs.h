@@ -13,6 +13,7 @@
 std::string snake_game_path();
 std::string hello_polygon_path();
 std::string snake_replay_path();
+std::string snake_keep_path();
 
 // Environment entries for child_process that fix the clock of the program
 // started with them, and of nothing else: time() is the fixed_time preload's
