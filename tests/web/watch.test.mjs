@@ -22,7 +22,7 @@ import {serve} from './support/server.mjs';
 import {dropOnBoard, gameOverMessage, open, servedSite, siteKept, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf} from './support/trace.mjs';
-import {readCanvas} from './support/canvas.mjs';
+import {framesDrawn, readCanvas} from './support/canvas.mjs';
 import {playUntilOver} from './support/square.mjs';
 
 const site = servedSite();
@@ -90,6 +90,11 @@ describe('a real game watched again', () => {
     const page = await open(site.browser, site.server.url + '?start=now', {viewport, firstFood: [3, 2]});
     await playUntilOver(page);
     await until(() => page.evaluate(() => document.activeElement.textContent === 'New game'), 20000, 'the game over');
+    // The game-over message comes once the tick thread has published the
+    // last tick's board, but maybe before a frame has drawn it (a busy
+    // machine's frames come late): the board is the game's last frame only
+    // once a frame has been drawn since.
+    await framesDrawn(page, 2);
     game = {trace: traceOf(page), board: await readCanvas(page)};
     // The first game on this browser is its best: the message has its Watch and Share.
     const score = 100 * replay(game.trace).foods;
