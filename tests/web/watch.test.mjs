@@ -345,20 +345,20 @@ describe('a real game watched again', () => {
     await page.close();
   });
 
-  test('pause holds the board on its tick, and it goes on from there', async () => {
-    const file = checked(dir, 'game 2.txt', game.trace);
-    const page = await watchPage();
-    await (await page.$('#file')).uploadFile(file.path);
-    const tick = async () => Number(/^Tick (\d+)/.exec(await page.$eval('#progress', (element) => element.textContent))?.[1]);
-    await until(async () => (await tick()) >= 1, 20000, 'the first tick');
+  test('pause holds the board on its tick, and it goes on from there after its delay', async () => {
+    const {page, at} = await handPaced('game 3.txt');
+    const delays = tickDelays(game.trace);
+    assert.equal(await at(delays[1]), 1);
     await page.click('#pause');
-    const held = await tick();
-    // A tick is half a second at first: two of them pass unseen while paused.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1200)));
-    assert.equal(await tick(), held, 'the board held');
     assert.equal(await page.$eval('#pause', (element) => element.getAttribute('aria-pressed')), 'true');
+    assert.equal(await page.$eval('#pause', (element) => element.textContent), 'Go on');
+    const paused = delays[1] + 10000;
+    assert.equal(await at(paused), 1, 'the board held for ten seconds');
     await page.click('#pause');
-    await until(async () => (await tick()) > held, 20000, 'the game going on');
+    assert.equal(await page.$eval('#pause', (element) => element.getAttribute('aria-pressed')), 'false');
+    assert.equal(await at(paused + delays[2] - 0.5), 1, 'the next tick\'s whole delay from going on');
+    assert.equal(await at(paused + delays[2] + 0.5), 2);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
