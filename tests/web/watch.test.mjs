@@ -5,11 +5,12 @@
 // The watch view (watch.html): a real game's trace, saved to a file and
 // opened with the file picker, is shown again to its end on the board,
 // which then holds the game's own last frame to the pixel, arrow keys
-// pressed meanwhile or not; its verdict is snake_replay --check's line for
-// the same file; a broken file, dropped on the board, is refused with the
-// same line as --check gives it and a plain message. The game-over
-// message's Watch and Share open the best game there, Share with its link
-// made at once.
+// pressed meanwhile or not; each of its ticks is shown its own delay
+// after the last, divided by the speed chosen, on a clock the test moves;
+// its verdict is snake_replay --check's line for the same file; a broken
+// file, dropped on the board, is refused with the same line as --check
+// gives it and a plain message. The game-over message's Watch and Share
+// open the best game there, Share with its link made at once.
 import {before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -22,7 +23,8 @@ import {serve} from './support/server.mjs';
 import {dropOnBoard, gameOverMessage, open, servedSite, siteKept, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {replay, traceOf} from './support/trace.mjs';
-import {readCanvas} from './support/canvas.mjs';
+import {framesDrawn, readCanvas} from './support/canvas.mjs';
+import {setHandClock} from './support/timing.mjs';
 import {playUntilOver} from './support/square.mjs';
 
 const site = servedSite();
@@ -35,6 +37,22 @@ function checked(dir, name, bytes) {
   const result = spawnSync(process.execPath, [replayCheckTool, name], {cwd: dir, encoding: 'utf8'});
   assert.ok(result.status === 0 || result.status === 1, `replay_check: ${result.status} ${result.stderr}`);
   return {path, line: result.stdout.trim(), keepsRules: result.status === 0};
+}
+
+// The delay the game slept before each tick of `trace`, in milliseconds, by
+// the tick's number (0, the start, has none): half a second at first, and
+// each meal divides it by 1.1 less the speed-up parameter (0.01 as a
+// float), truncated to whole nanoseconds (board.h's delay rule).
+function tickDelays(trace) {
+  const delays = [0];
+  let delay = 500000000;
+  // Each whole tick's lines; the first food's line stands before the first.
+  trace.split(/^SAS \d\n/m).slice(0, -1).forEach((lines, i) => {
+    delays.push(delay / 1e6);
+    const meals = (lines.match(/^num: /gm) ?? []).length - (i === 0 ? 1 : 0);
+    for (let meal = 0; meal < meals; ++meal) delay = Math.trunc(delay / (1.1 - Math.fround(0.01)));
+  });
+  return delays;
 }
 
 // A verdict's line without the name it gives the trace.
@@ -52,8 +70,9 @@ function differences(a, b) {
   return found;
 }
 
-async function watchPage() {
-  const page = await open(site.browser, site.server.url + 'watch.html', {viewport});
+// The watch view, once its program runs; `options` as open() takes them.
+async function watchPage(options = {}) {
+  const page = await open(site.browser, site.server.url + 'watch.html', {viewport, ...options});
   await until(() => page.evaluate(() => window.Module?.calledRun), 20000, 'the watch view to run');
   return page;
 }
@@ -90,6 +109,11 @@ describe('a real game watched again', () => {
     const page = await open(site.browser, site.server.url + '?start=now', {viewport, firstFood: [3, 2]});
     await playUntilOver(page);
     await until(() => page.evaluate(() => document.activeElement.textContent === 'New game'), 20000, 'the game over');
+    // The game-over message comes once the tick thread has published the
+    // last tick's board, but maybe before a frame has drawn it (a busy
+    // machine's frames come late): the board is the game's last frame only
+    // once a frame has been drawn since.
+    await framesDrawn(page, 2);
     game = {trace: traceOf(page), board: await readCanvas(page)};
     // The first game on this browser is its best: the message has its Watch and Share.
     const score = 100 * replay(game.trace).foods;
@@ -278,20 +302,63 @@ describe('a real game watched again', () => {
     await page.close();
   });
 
-  test('pause holds the board on its tick, and it goes on from there', async () => {
-    const file = checked(dir, 'game 2.txt', game.trace);
-    const page = await watchPage();
+  // The watch view on a clock of the test's own (handClock), showing the
+  // game from its start (tick 0, at 0 ms on that clock): {page, at(ms)},
+  // at(ms) the tick on the board once it has drawn frames at that time.
+  // Each tick is then shown at a time the test sets, however slow the
+  // machine.
+  async function handPaced(name) {
+    const file = checked(dir, name, game.trace);
+    const page = await watchPage({handClock: true});
+    const shown = async () => Number(/^Tick (\d+)/.exec(await page.$eval('#progress',
+                                                                        (element) => element.textContent))?.[1]);
     await (await page.$('#file')).uploadFile(file.path);
-    const tick = async () => Number(/^Tick (\d+)/.exec(await page.$eval('#progress', (element) => element.textContent))?.[1]);
-    await until(async () => (await tick()) >= 1, 20000, 'the first tick');
+    await until(async () => (await shown()) === 0, 20000, 'the start of the game');
+    const at = async (ms) => {
+      await setHandClock(page, ms);
+      await framesDrawn(page, 2);
+      return shown();
+    };
+    return {page, at};
+  }
+
+  test('each tick is shown its delay after the last one\'s time, divided by the speed chosen; ' +
+       'a board far behind goes on from where it is', async () => {
+    const {page, at} = await handPaced('game 2.txt');
+    const delays = tickDelays(game.trace);
+    assert.ok(delays.length > 8, `${delays.length - 1} ticks`);
+    let due = 0;  // when the tick on the board was due, on the page's clock
+    // Each tick at a speed, the frame that shows it coming `late` ms after
+    // its time: a slow frame's 50 ms, whose lateness the next tick's time
+    // does not take over, or 5 s, a page hidden meanwhile, whose board then
+    // goes on at its pace from that frame, not racing through the ticks it
+    // missed.
+    for (const [tick, speed, late] of [[1, 1, 0.5], [2, 8, 50], [3, 2, 0.5], [4, 4, 50], [5, 1, 0.5], [6, 8, 0.5],
+                                       [7, 2, 5000], [8, 2, 0.5]]) {
+      await page.click(`button[data-speed="${speed}"]`);
+      const time = due + delays[tick] / speed;
+      assert.equal(await at(time - 0.5), tick - 1, `tick ${tick} at ${speed}x, just before its time`);
+      assert.equal(await at(time + late), tick, `tick ${tick} at ${speed}x, ${late} ms after its time`);
+      due = late > 100 ? time + late : time;
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('pause holds the board on its tick, and it goes on from there after its delay', async () => {
+    const {page, at} = await handPaced('game 3.txt');
+    const delays = tickDelays(game.trace);
+    assert.equal(await at(delays[1]), 1);
     await page.click('#pause');
-    const held = await tick();
-    // A tick is half a second at first: two of them pass unseen while paused.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1200)));
-    assert.equal(await tick(), held, 'the board held');
     assert.equal(await page.$eval('#pause', (element) => element.getAttribute('aria-pressed')), 'true');
+    assert.equal(await page.$eval('#pause', (element) => element.textContent), 'Go on');
+    const paused = delays[1] + 10000;
+    assert.equal(await at(paused), 1, 'the board held for ten seconds');
     await page.click('#pause');
-    await until(async () => (await tick()) > held, 20000, 'the game going on');
+    assert.equal(await page.$eval('#pause', (element) => element.getAttribute('aria-pressed')), 'false');
+    assert.equal(await at(paused + delays[2] - 0.5), 1, 'the next tick\'s whole delay from going on');
+    assert.equal(await at(paused + delays[2] + 0.5), 2);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 

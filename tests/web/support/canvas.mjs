@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // Reading the board's canvas in a test: a few pixels, the whole canvas, or
-// the canvas and the trace at one moment.
+// the canvas and the trace at one moment; and waiting for frames drawn.
 
 // How long a page may take to give an animation frame, on a loaded machine.
 const frameLimit = 30000;
@@ -23,6 +23,25 @@ export async function readPixels(page, points) {
       return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
     });
   }, points);
+}
+
+// Resolves once `count` animation frames have passed on the page since the
+// call. The program draws in every frame (its main loop runs in each), but
+// in the first its frame may come after the test's callback: with a count
+// of 2 or more, a frame of the program's drawn after the call is on the
+// canvas, and whatever it published before the call with it.
+export async function framesDrawn(page, count) {
+  await page.evaluate(`new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no ${count} animation frames within ${frameLimit / 1000} s')),
+                             ${frameLimit});
+    let left = ${count};
+    const next = () => {
+      if (--left > 0) return requestAnimationFrame(next);
+      clearTimeout(timer);
+      resolve();
+    };
+    requestAnimationFrame(next);
+  })`);
 }
 
 // The canvas copied in the page, as one base64 string, which both protocols

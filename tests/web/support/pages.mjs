@@ -30,16 +30,18 @@ export function servedSite(options) {
 
 // A page whose console.log lines are kept, in order, in `page.lines`, and
 // its errors (console.error, uncaught exceptions) in `page.errors`.
-// firstFood, holdTicks: the page's clocks, as setClocks sets them (the
-// ticks then go on at releaseTicks(page)).
+// firstFood, holdTicks, handClock: the page's clocks, as setClocks sets
+// them (the ticks then go on at releaseTicks(page), the watch view's clock
+// at setHandClock(page, ms)).
 // before: an async function given the page before it loads (to watch it,
 // or to change what its scripts find with evaluateOnNewDocument).
 // waits: the game's page waits for the player to start it, as it does for a
 // player; without it the address asks for a start at once (startNow).
-export async function open(browser, url, {viewport, firstFood, holdTicks = false, before, waits = false} = {}) {
+export async function open(browser, url, {viewport, firstFood, holdTicks = false, handClock = false, before,
+                                         waits = false} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
-  await setClocks(page, {firstFood, holdTicks});
+  await setClocks(page, {firstFood, holdTicks, handClock});
   // The page's own record of every line it logs, for reads that take the
   // trace and the canvas at one moment (readFrame).
   await page.evaluateOnNewDocument(() => {

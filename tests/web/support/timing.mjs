@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // The game's time in a test: the page's clock fixed so that the first food
-// lands where the test wants it (and every later food with it), and the
-// ticks held at the start until the test lets them go, however slow the
-// machine.
+// lands where the test wants it (and every later food with it), the ticks
+// held at the start until the test lets them go, and the watch view's clock
+// in the test's hand, however slow the machine.
 import {spawnSync} from 'node:child_process';
 
 import {foodTimeTool} from './paths.mjs';
@@ -27,7 +27,18 @@ export function foodTime(row, col) {
 // thread sleeps on before its first tick and the board stays at the start.
 // (The thread never returns to its worker's event loop, so the word to go
 // on is a flag in memory shared with the page.)
-export async function setClocks(page, {firstFood, holdTicks = false}) {
+// handClock: the page's own clock (performance.now, by which the watch view
+// paces the ticks it shows) stands still from the page's start, and moves
+// only as far as setHandClock(page, ms) sets it.
+export async function setClocks(page, {firstFood, holdTicks = false, handClock = false}) {
+  if (handClock) {
+    await page.evaluateOnNewDocument(() => {
+      const start = performance.now();
+      let since = 0;  // the time set, from the start
+      performance.now = () => start + since;
+      Object.defineProperty(window, 'snakeHandClock', {value: (ms) => { since = ms; }});
+    });
+  }
   if (!firstFood && !holdTicks) return;
   const now = firstFood ? foodTime(...firstFood) * 1000 : null;
   await page.evaluateOnNewDocument((fixed, hold) => {
@@ -65,4 +76,10 @@ export async function setClocks(page, {firstFood, holdTicks = false}) {
 // run from now on.
 export async function releaseTicks(page) {
   await page.evaluate(() => Atomics.store(window.snakeTicksHeld, 0, 1));
+}
+
+// Sets the clock of a page opened with handClock to `ms` milliseconds after
+// the page's start. A program reads the new time from its next frame on.
+export async function setHandClock(page, ms) {
+  await page.evaluate((to) => window.snakeHandClock(to), ms);
 }
