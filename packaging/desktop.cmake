@@ -24,7 +24,7 @@ set(SNAKE_VCS_BROWSER "${SNAKE_HOMEPAGE}/source" CACHE STRING "Where the source 
 set(SNAKE_DEVELOPER_ID "org.example" CACHE STRING "AppStream developer id (reverse DNS of the developers' domain)")
 set(SNAKE_SCREENSHOT_URL "${SNAKE_HOMEPAGE}/screenshot.png")
 
-install(TARGETS snake_game snake_replay hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
+install(TARGETS snake_game snake_keep snake_replay hello_polygon RUNTIME DESTINATION ${SNAKE_INSTALL_GAMESDIR})
 
 # Upstream's files only: the manual pages, the desktop entry, the metainfo,
 # the icons and the player's docs. What a distribution's package adds (its
@@ -34,7 +34,7 @@ install(TARGETS snake_game snake_replay hello_polygon RUNTIME DESTINATION ${SNAK
 # The manual pages as written, but for the version in their footers: the
 # build's own, which the programs' --version says too (the pages as written
 # say the last release, as tests/release/version_check.cmake checks).
-foreach(page snake_game snake_replay hello_polygon)
+foreach(page snake_game snake_keep snake_replay hello_polygon)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page}.6)
   file(READ ${page}.6 text)
   string(REGEX REPLACE "(\n\\.TH [A-Z_]+ 6 [0-9-]+ \"snake_game )[0-9.]+\"" "\\1${SNAKE_VERSION}\"" text "${text}")
@@ -88,8 +88,11 @@ edges wrap around. Each food adds a segment, 100 points and speed;
 running into the body ends the game. Drawn with GLUT and OpenGL; writes
 a trace of every tick to standard output.
 .
-snake_replay reads such a trace: it shows the game again, or checks
-that it kept the rules and says so in one line or in JSON.
+Started from the menu, snake_keep keeps each game's trace, gzip'd
+and checked, the newest 100 and the best 10. snake_replay lists them,
+shows a game again (pause, steps, speeds; live, while it is played) or
+checks that it kept the rules, and turns it into a link that the
+browser version opens.
 .
 Also contains hello_polygon, a small GLUT demo window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

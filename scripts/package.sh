@@ -67,7 +67,8 @@ game= xvfb= copy=
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$root" ${copy:+"$copy"}' EXIT
 dpkg-deb --extract "$deb" "$root"
 doc=usr/share/doc/snake-game
-for file in usr/games/snake_game usr/games/snake_replay usr/games/hello_polygon usr/share/man/man6/snake_game.6.gz \
+for file in usr/games/snake_game usr/games/snake_keep usr/games/snake_replay usr/games/hello_polygon \
+            usr/share/man/man6/snake_game.6.gz usr/share/man/man6/snake_keep.6.gz \
             usr/share/man/man6/snake_replay.6.gz usr/share/man/man6/hello_polygon.6.gz \
             usr/share/icons/hicolor/scalable/apps/snake_game.svg \
             usr/share/icons/hicolor/16x16/apps/snake_game.png usr/share/icons/hicolor/48x48/apps/snake_game.png \

@@ -51,8 +51,8 @@ grep -x -- '-- The tests are not built: GoogleTest (libgtest-dev) not found' "$w
   fail "configure did not say that the tests are not built: $(cat "$work/configure.log")"
 cmake --build "$work/plain" --parallel "$(nproc)"
 cmake --install "$work/plain" --prefix "$work/prefix" >/dev/null
-for file in bin/snake_game bin/snake_replay bin/hello_polygon share/man/man6/snake_game.6 \
-            share/man/man6/snake_replay.6 share/man/man6/hello_polygon.6 \
+for file in bin/snake_game bin/snake_keep bin/snake_replay bin/hello_polygon share/man/man6/snake_game.6 \
+            share/man/man6/snake_keep.6 share/man/man6/snake_replay.6 share/man/man6/hello_polygon.6 \
             share/applications share/metainfo share/icons/hicolor/48x48/apps/snake_game.png \
             share/doc/snake-game/README.md share/doc/snake-game/TRACE.md; do
   [ -e "$work/prefix/$file" ] || fail "the plain install lacks $file"

@@ -133,6 +133,7 @@ bool trace_input::wait_for_more() {
       // Bytes written just before the writer went are read first.
       return fstat(fd_, &file) == 0 && file.st_size > read_to;
     }
+    if (live_edge_) live_edge_();
     // Woken as the file changes, or after a quarter of a second to look
     // for its writer again.
     pollfd changed{watch_, POLLIN, 0};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ class trace_input {
   // (woken as the file grows). Called before the first read().
   void follow() { following_ = true; }
   bool is_followed() const { return following_; }
+
+  // Called (on the reading thread) each time a followed file has been read
+  // to its end while its writer goes on: what has been read is all of the
+  // game so far.
+  void on_live_edge(std::function<void()> call) { live_edge_ = std::move(call); }
 
   // Whether rewind() can read the trace again from its start: a file (not
   // followed), or a trace in memory.
@@ -79,6 +85,7 @@ class trace_input {
   bool raw_ended_ = false;
   std::unique_ptr<gunzip> unpacker_;
   bool following_ = false;
+  std::function<void()> live_edge_;
   int watch_ = -1;  // the inotify descriptor that says a followed file has changed
   bool in_memory_ = false;
   std::string memory_;         // the trace, when it is held in memory

@@ -81,7 +81,7 @@ bool replay_pacer::advance(pace_time now) {
     return false;
   }
   if (next_.empty() || (paused_ && shown_)) return false;
-  const pace_time due = shown_ ? due_ + paced(next_.front().delay, speed_) : now;
+  const pace_time due = shown_ && !live_ ? due_ + paced(next_.front().delay, speed_) : now;
   if (now < due) return false;
   show(std::move(next_.front()), now - due > behind ? now : due);
   next_.pop_front();
@@ -92,6 +92,7 @@ std::optional<pace_time> replay_pacer::next_due() const {
   if (next_.empty()) return std::nullopt;
   if (!shown_ || wanted_) return pace_time::min();  // at once
   if (paused_) return std::nullopt;
+  if (live_) return pace_time::min();
   return due_ + paced(next_.front().delay, speed_);
 }
 
@@ -111,11 +112,13 @@ void replay_pacer::set_speed(double speed, pace_time now) {
 
 void replay_pacer::pause(bool hold, pace_time now) {
   if (paused_ && !hold) due_ = now;
+  if (hold) live_ = false;
   paused_ = hold;
 }
 
 bool replay_pacer::seek(int tick, pace_time now) {
   paused_ = true;
+  live_ = false;
   if (!shown_) return false;
   tick = std::max(tick, 0);
   if (tick == shown_->tick) return false;

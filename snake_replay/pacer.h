@@ -70,6 +70,13 @@ class replay_pacer {
   void source_ended();
   bool source_has_ended() const { return ended_; }
 
+  // The source has read all a game still being played has written so far
+  // (a file followed as it is written): the ticks waiting are behind the
+  // game, and from now on each is shown as soon as it is there, one a call,
+  // so that the board catches up with the game and stays with it, until it
+  // is paused or sought.
+  void at_live_edge() { live_ = true; }
+
   // The tick a seek wants that the pacer no longer holds, behind what it has
   // kept: the source must start again from its first tick (it may skip
   // through to this one). None when no such seek waits.
@@ -134,6 +141,7 @@ class replay_pacer {
   double speed_ = 1;
   bool paused_ = false;
   bool ended_ = false;
+  bool live_ = false;              // the ticks are shown as they come: the source is at a live game's present
   std::optional<int> wanted_;      // a seek's tick, not yet shown
   std::optional<int> from_start_;  // a seek's tick that the source must start again for
   int last_added_ = -1;            // the newest tick the source has handed over

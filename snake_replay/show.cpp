@@ -356,6 +356,12 @@ void show_game(trace_input& trace, double speed, int glut_argc, char** glut_argv
   name = shown_name(trace.name());
   shared = new shared_state(trace.can_rewind());
   shared->pacer.set_speed(speed, now());
+  // A file followed as its game writes it: once all of it so far is read,
+  // the board catches up with the game.
+  trace.on_live_edge([] {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->pacer.at_live_edge();
+  });
   glutInitErrorFunc(window_failed);
   glutInit(&glut_argc, glut_argv);
   glutInitDisplayMode(0);  // as the game's window: RGBA, single-buffered

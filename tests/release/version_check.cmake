@@ -58,7 +58,7 @@ string(REGEX MATCH "version=\"([^\"]+)\" date=\"([^\"]+)\"" found "${release}")
 expect("the metainfo's newest release" "${CMAKE_MATCH_1}" "${released}")
 expect("the metainfo's newest release date" "${CMAKE_MATCH_2}" "${date}")
 
-foreach(page snake_game snake_replay hello_polygon)
+foreach(page snake_game snake_keep snake_replay hello_polygon)
   file(STRINGS ${SOURCE}/packaging/${page}.6 title REGEX "^\\.TH " LIMIT_COUNT 1)
   string(REGEX MATCH "^\\.TH [A-Z_]+ 6 ([0-9-]+) \"snake_game ([0-9.]+)\"" found "${title}")
   expect("${page}.6's version" "${CMAKE_MATCH_2}" "${released}")
@@ -68,7 +68,7 @@ endforeach()
 # The pages a build installs say the build's own version, as its programs'
 # --version does.
 if(BUILT)
-  foreach(page snake_game snake_replay hello_polygon)
+  foreach(page snake_game snake_keep snake_replay hello_polygon)
     file(STRINGS ${BUILT}/${page}.6 title REGEX "^\\.TH " LIMIT_COUNT 1)
     string(REGEX MATCH "^\\.TH [A-Z_]+ 6 ([0-9-]+) \"snake_game ([^\"]+)\"" found "${title}")
     expect("the built ${page}.6's version" "${CMAKE_MATCH_2}" "${BUILD_VERSION}")

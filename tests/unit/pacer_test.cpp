@@ -204,4 +204,26 @@ TEST(pacer, ALiveSourceThatFallsBehindIsShownAsItComes) {
   EXPECT_EQ(pacer.next_due(), 3s);
 }
 
+// A game watched as it is played, joined late: what it has written is
+// shown at once, a tick a frame, and each later tick as soon as it comes,
+// until the board is paused.
+TEST(pacer, AGameJoinedWhileItIsPlayedCatchesUpAndStaysWithIt) {
+  replay_pacer pacer(false, 64);
+  for (int tick = 0; tick <= 9; ++tick) pacer.add(tick_of(tick));
+  pacer.at_live_edge();
+  for (int tick = 0; tick <= 9; ++tick) {
+    EXPECT_TRUE(pacer.advance(1s)) << "tick " << tick << " a frame after the one before";
+    EXPECT_EQ(shown(pacer), tick);
+  }
+  pacer.add(tick_of(10));  // half a second after tick 9 in the game, a moment after the board caught up
+  EXPECT_EQ(pacer.next_due(), pace_time::min());
+  EXPECT_TRUE(pacer.advance(1s + 1ms));
+  EXPECT_EQ(shown(pacer), 10);
+  pacer.pause(true, 2s);
+  pacer.add(tick_of(11));
+  EXPECT_FALSE(pacer.advance(3s));
+  pacer.pause(false, 3s);
+  EXPECT_EQ(pacer.next_due(), 3s + 500ms) << "after a pause, paced again until the source is live again";
+}
+
 }  // namespace
