@@ -142,6 +142,28 @@ within 60 grep -q '^SAS 0$' "$root/trace" ||
   fail "the packaged game did not tick within 60 s: $(cat "$root/trace" "$root/game.err")"
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
+# The game as the packaged desktop entry starts it: through the keeper, its
+# trace in a file of its own, nothing on standard output; told to end, the
+# game's status passed on and the game kept, gzip'd, indexed and listed.
+echo "=== the packaged desktop entry"
+exec_line=$(sed -n 's/^Exec=//p' "$(ls "$root"/usr/share/applications/*.desktop)")
+[ "$exec_line" = snake_keep ] || fail "the desktop entry runs $exec_line, not snake_keep"
+state="$root/state"
+XDG_STATE_HOME=$state PATH="$root/usr/games:$PATH" "$root/usr/games/$exec_line" >"$root/keep.out" 2>"$root/keep.err" &
+game=$!
+kept_tick() { grep -qs '^SAS ' "$state"/snake_game/games/*.txt; }
+within 60 kept_tick || fail "the packaged keeper kept no tick within 60 s: $(cat "$root/keep.err")"
+kill -TERM "$game"
+status=0
+wait "$game" || status=$?
+game=
+[ "$status" -eq $((128 + 15)) ] || fail "the keeper did not pass the game's end on: status $status"
+[ ! -s "$root/keep.out" ] && [ ! -s "$root/keep.err" ] ||
+  fail "the keeper wrote: $(cat "$root/keep.out" "$root/keep.err")"
+ls "$state"/snake_game/games/*.txt.gz >/dev/null || fail "no gzip'd game kept"
+listed=$(XDG_STATE_HOME=$state "$root/usr/games/snake_replay" --list)
+grep -q 'keeps the rules$' <<<"$listed" || fail "snake_replay --list: $listed"
+echo "$listed"
 eval "exec $xvfb_lifeline>&- $xvfb_names<&-"  # the script ends the server
 wait "$xvfb" 2>/dev/null || true
 # Both waited for: their numbers may be another process's by the time the
