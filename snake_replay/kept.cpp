@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "input.h"
 #include "kept_games.h"
+#include "trace_reader.h"
 
 namespace {
 
@@ -28,6 +30,40 @@ std::optional<index_reading> reading(std::string& folder, std::string& why) {
   return r;
 }
 
+// Whether `game`'s trace keeps the rules with the score and ticks the index
+// says: the index is a file a player may edit, and what it says of a game
+// ranks it only if its trace says so too.
+bool trace_bears_out(const kept_game& game, const std::string& folder) {
+  trace_input input(folder + "/games/" + game.file);
+  if (!input.is_open()) return false;
+  trace_reader reader;
+  char piece[1 << 16];
+  for (;;) {
+    const long got = input.read(piece, sizeof piece);
+    if (got < 0) return false;
+    if (got == 0 ? !reader.finish() : !reader.feed(piece, static_cast<std::size_t>(got))) return false;
+    if (got == 0) break;
+  }
+  return reader.summary().score == game.score && reader.summary().ticks == game.ticks;
+}
+
+// The best `count` kept games whose traces bear out the index, best first;
+// those that do not are said on standard error and passed over.
+std::vector<kept_game> best_borne_out(const index_reading& r, const std::string& folder, std::size_t count) {
+  std::vector<kept_game> best;
+  for (const kept_game& g : best_of(r.games, r.games.size())) {
+    if (best.size() == count) break;
+    if (trace_bears_out(g, folder)) {
+      best.push_back(g);
+    } else {
+      std::fprintf(stderr,
+                   "snake_replay: %s: its trace does not keep the rules with the score the index gives (left out)\n",
+                   g.file.c_str());
+    }
+  }
+  return best;
+}
+
 std::string number_or_dash(const kept_game& g, int value) {
   return g.verdict == kept_game::state::playing ? "-" : std::to_string(value);
 }
@@ -42,7 +78,7 @@ int list_kept(bool best, std::size_t best_count) {
   if (!r || r->games.empty()) {
     text = "No games kept yet" + (r ? " in " + folder : ": " + why) + ".\n";
   } else if (best) {
-    const std::vector<kept_game> games = best_of(r->games, best_count);
+    const std::vector<kept_game> games = best_borne_out(*r, folder, best_count);
     if (games.empty()) {
       text = "No kept game keeps the rules yet.\n";
     } else {
@@ -85,7 +121,7 @@ std::optional<kept_choice> kept_game_path(std::size_t rank, std::string& why) {
     }
     if (!chosen) why = "no game kept yet in " + folder;
   } else {
-    const std::vector<kept_game> best = best_of(r->games, rank);
+    const std::vector<kept_game> best = best_borne_out(*r, folder, rank);
     if (best.size() < rank) {
       why = "no best game number " + std::to_string(rank) + " (" + std::to_string(best.size()) +
             " kept that keep the rules)";

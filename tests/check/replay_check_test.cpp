@@ -494,6 +494,35 @@ TEST_F(check_files, ALinkMadeOfAGameIsTheSameGameOpenedAgain) {
   EXPECT_NE(broken.err.find("broken.txt: "), std::string::npos) << broken.err;
 }
 
+// The kept games' index is a file a player may edit: a game ranks among the
+// best only if its trace keeps the rules with the score the index gives.
+TEST_F(check_files, AForgedGameKeptByHandNeverRanks) {
+  const recorded_game game = record_game(true);
+  std::filesystem::create_directories(dir_ + "/snake_game/games");
+  file("snake_game/games/real.txt", game.trace);
+  file("snake_game/games/forged.txt",
+       replaced_line(game.trace, nth_line(game.trace, "snaik: ", 9), "snaik: x=9, y=9\n"));
+  file("snake_game/games/boasted.txt", game.trace);
+  const std::string score = std::to_string(game.score);
+  const std::string ticks = std::to_string(game.ticks);
+  file("snake_game/index.tsv", "2027-01-02 10:00:00\treal.txt\tkept\t" + score + "\t" + ticks + "\tover\t0\n" +
+                                   "2027-01-02 10:01:00\tforged.txt\tkept\t99900\t" + ticks + "\tover\t0\n" +
+                                   "2027-01-02 10:02:00\tboasted.txt\tkept\t" + std::to_string(game.score + 100) +
+                                   "\t" + ticks + "\tover\t0\n");
+  const auto with_state = [&](const std::vector<std::string>& args) {
+    child_process p(snake_replay_path(), args, {"XDG_STATE_HOME=" + dir_}, child_process::output::pipe);
+    EXPECT_TRUE(p.wait_exit(60s));
+    return std::pair{p.out(), p.err()};
+  };
+  const auto [best, said] = with_state({"--best"});
+  EXPECT_EQ(best, "rank  score  ticks  started\n   1  " + std::string(5 - score.size(), ' ') + score + "  " +
+                      std::string(5 - ticks.size(), ' ') + ticks + "  2027-01-02 10:00:00\n");
+  EXPECT_NE(said.find("forged.txt: its trace does not keep the rules"), std::string::npos) << said;
+  EXPECT_NE(said.find("boasted.txt: its trace does not keep the rules"), std::string::npos) << said;
+  EXPECT_NE(with_state({"--check", "--best", "1"}).first.find("/real.txt: keeps the rules"), std::string::npos);
+  EXPECT_NE(with_state({"--check", "--best", "2"}).second.find("no best game number 2"), std::string::npos);
+}
+
 TEST_F(check_files, AVerdictThatCannotBeWrittenIsStatusTwo) {
   const recorded_game game = record_game(false);
   child_process p(snake_replay_path(), {"--check", file("game.txt", game.trace)}, {}, child_process::output::full);
