@@ -90,7 +90,7 @@ void steering_replay::shift_done() {
   for (state& s : states_) s = static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), latch_due));
 }
 
-bool steering_replay::move(int code, codes& could) {
+bool steering_replay::head_moved(int code, codes& could) {
   close();
   could = 0;
   kept_.clear();

@@ -48,7 +48,7 @@ class steering_replay {
 
   // The tick's move, the way `code`. False when no state's latch gives it;
   // `could` then has the moves that some did.
-  bool move(int code, codes& could);
+  bool head_moved(int code, codes& could);
 
   // The tick's lines before its "SAS " line are written: it reads the goal
   // for that line next.

@@ -482,7 +482,7 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
     return expected(number, what, text);
   }
   steering_replay::codes could = 0;
-  if (!steering.move(moved, could)) {
+  if (!steering.head_moved(moved, could)) {
     const auto move_to = [this](int code) {
       return quoted(head_line(step(before, code))) + " (" + direction_name(code) + ")";
     };
