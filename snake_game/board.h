@@ -46,6 +46,26 @@ struct board_cell {
   unsigned char col;
 };
 
+// The move rule: the cell one move from `c` the way of direction `code`,
+// the board's edges wrapping round (up from row 15 is row 0, left from
+// column 0 is column 15). The game moves its head by it, the trace reader
+// checks each move by it, and a link's trace is rebuilt by it.
+constexpr board_cell step(board_cell c, int code) {
+  switch (code) {
+    case dir_up: return {static_cast<unsigned char>((c.row + 1) % board_size), c.col};
+    case dir_down: return {static_cast<unsigned char>((c.row + board_size - 1) % board_size), c.col};
+    case dir_right: return {c.row, static_cast<unsigned char>((c.col + 1) % board_size)};
+    default: return {c.row, static_cast<unsigned char>((c.col + board_size - 1) % board_size)};
+  }
+}
+
+// The direction straight back from `code`: the move the steering refuses
+// after a move that way.
+constexpr int reverse_of(int code) {
+  constexpr int reverse[] = {dir_down, dir_up, dir_left, dir_right};
+  return reverse[code & 3];
+}
+
 // The board, the chain and the score as a frame draws them: the game
 // publishes one after every update (state.h), and the trace reader holds
 // one after every tick it replays.

@@ -7,12 +7,6 @@
 #include "state.h"
 #include "trace.h"
 
-namespace {
-
-constexpr unsigned char reverse_of[] = {dir_down, dir_up, dir_left, dir_right};
-
-}  // namespace
-
 std::optional<unsigned char> direction_of_key(int key) {
   switch (key) {
     case key_up: return dir_up;
@@ -39,6 +33,6 @@ void TEST(int key, int /*x*/, int /*y*/) {
 
 void redirection(unsigned char& goal, int code) {
   if (code < dir_up || code > dir_left) return;
-  if (direction == reverse_of[code]) return;  // tested against the latest move, not the pending goal
+  if (direction == reverse_of(code)) return;  // tested against the latest move, not the pending goal
   goal = static_cast<unsigned char>(code);
 }

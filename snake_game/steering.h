@@ -14,6 +14,9 @@ constexpr int key_up = 101;
 constexpr int key_right = 102;
 constexpr int key_down = 103;
 
+// GLUT's value of the arrow key that steers towards each direction code.
+constexpr int key_of_direction[] = {key_up, key_down, key_right, key_left};
+
 // The direction code an arrow key steers towards (GLUT_KEY_UP to 0, up, and
 // so on), or none for every other special key. Pure: no trace, no state.
 std::optional<unsigned char> direction_of_key(int key);

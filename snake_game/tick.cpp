@@ -32,23 +32,9 @@ void place_food() {
 }
 
 void move_head(unsigned char code) {
-  switch (code) {
-    case dir_up:
-      if (++snaik.row == board_size) snaik.row = 0;
-      break;
-    case dir_down:
-      if (snaik.row == 0) snaik.row = board_size;
-      --snaik.row;
-      break;
-    case dir_right:
-      if (++snaik.col == board_size) snaik.col = 0;
-      break;
-    case dir_left:
-      if (snaik.col == 0) snaik.col = board_size;
-      --snaik.col;
-      break;
-    default: break;
-  }
+  const board_cell moved = step({snaik.row, snaik.col}, code);
+  snaik.row = moved.row;
+  snaik.col = moved.col;
 }
 
 // Appends an unmoved segment after the last one. The segment is fully set up

@@ -4,8 +4,9 @@
 
 // The trace: every line the game writes to standard output, one function per
 // kind of line, named after what happened. Scripts read these lines
-// (docs/TRACE.md describes them for their authors), so the texts are
-// exactly these and live only here.
+// (docs/TRACE.md describes them for their authors); their texts live in
+// trace_text.h, which the trace reader and the link's rebuilt traces use
+// too, and which of the writers below writes each is said here.
 //
 // Three writers stand side by side, as each line has always been written:
 // printf for the lines with numbers, puts for the fixed texts, and the

@@ -30,9 +30,6 @@ constexpr unsigned state_of(unsigned goal, unsigned move, unsigned waiting, unsi
 }
 constexpr unsigned states = 1U << 10;
 
-constexpr unsigned reverse_of(unsigned code) { return code ^ 1U; }  // up and down, right and left
-static_assert(dir_up == 0 && dir_down == 1 && dir_right == 2 && dir_left == 3, "reverse_of pairs the codes");
-
 }  // namespace
 
 steering_replay::steering_replay() : states_{static_cast<state>(state_of(dir_up, dir_up, 0, between_reads))} {}
@@ -56,7 +53,7 @@ void steering_replay::close() {
     if (waiting != 0) {
       // The arrow's rule: refused when it reverses the latest move.
       const unsigned code = waiting - 1;
-      add(state_of(move == reverse_of(code) ? goal : code, move, 0, step));
+      add(state_of(static_cast<int>(move) == reverse_of(static_cast<int>(code)) ? goal : code, move, 0, step));
     }
     if (step == latch_due) add(state_of(goal, goal, waiting, latched));
     if (step == read_due) add(state_of(goal, move, waiting, read + goal));

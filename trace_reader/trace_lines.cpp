@@ -10,48 +10,19 @@
 
 namespace {
 
-// A line's text, made once for every cell at compile time.
-struct line_text {
-  char text[24] = {};
-  std::size_t size = 0;
-
-  constexpr void add(const char* part) {
-    while (*part != '\0') text[size++] = *part++;
-  }
-  constexpr void add(int number) {
-    if (number >= 10) text[size++] = static_cast<char>('0' + number / 10);
-    text[size++] = static_cast<char>('0' + number % 10);
-  }
-};
-
-constexpr std::array<line_text, board_cells> make_head_lines() {
-  std::array<line_text, board_cells> lines{};
+constexpr std::array<trace_text::line, board_cells> make_lines(const char* format, bool col_first) {
+  std::array<trace_text::line, board_cells> lines{};
   for (int cell = 0; cell < board_cells; ++cell) {
-    line_text& t = lines[cell];
-    t.add("snaik: x=");
-    t.add(cell % board_size);
-    t.add(", y=");
-    t.add(cell / board_size);
+    const int row = cell / board_size;
+    const int col = cell % board_size;
+    lines[cell] = col_first ? trace_text::formatted(format, {col, row}) : trace_text::formatted(format, {row, col});
   }
   return lines;
 }
 
-constexpr std::array<line_text, board_cells> make_tail_lines() {
-  std::array<line_text, board_cells> lines{};
-  for (int cell = 0; cell < board_cells; ++cell) {
-    line_text& t = lines[cell];
-    t.add("tail x: ");
-    t.add(cell / board_size);
-    t.add(" y: ");
-    t.add(cell % board_size);
-  }
-  return lines;
-}
-
-constexpr std::array<line_text, board_cells> head_lines = make_head_lines();
-constexpr std::array<line_text, board_cells> tail_lines = make_tail_lines();
-
-std::string_view text_of(const line_text& t) { return {t.text, t.size}; }
+// Made once for every cell at compile time.
+constexpr std::array<trace_text::line, board_cells> head_lines = make_lines(trace_text::head, true);
+constexpr std::array<trace_text::line, board_cells> tail_lines = make_lines(trace_text::tail, false);
 
 // A number as the game prints it, of at most `digits` digits: "0", or
 // digits without a leading zero.
@@ -71,41 +42,44 @@ std::optional<int> read_code(std::string_view text) {
   return text[0] - '0';
 }
 
-constexpr std::string_view arrow_lines[] = {"GLUT_KEY_UP 101", "GLUT_KEY_DOWN 103", "GLUT_KEY_RIGHT 102",
-                                            "GLUT_KEY_LEFT 100"};  // by direction code
-constexpr int arrow_keys[] = {key_up, key_down, key_right, key_left};
-static_assert(dir_up == 0 && dir_down == 1 && dir_right == 2 && dir_left == 3, "the tables are by direction code");
-static_assert(key_up == 101 && key_down == 103 && key_right == 102 && key_left == 100,
-              "arrow_lines holds GLUT's values");
+// The arrows' lines, by direction code.
+constexpr std::array<trace_text::line, 4> arrow_lines = {trace_text::arrow_line(dir_up, key_of_direction[dir_up]),
+                                                         trace_text::arrow_line(dir_down, key_of_direction[dir_down]),
+                                                         trace_text::arrow_line(dir_right, key_of_direction[dir_right]),
+                                                         trace_text::arrow_line(dir_left, key_of_direction[dir_left])};
 
-std::string cell_numbers(const char* first, board_cell cell, const char* second) {
-  return first + std::to_string(cell.row) + second + std::to_string(cell.col);
+std::string numbers(const char* format, std::initializer_list<int> values) {
+  return std::string(trace_text::formatted(format, values).view());
 }
 
 }  // namespace
 
-std::string_view head_line(board_cell cell) { return text_of(head_lines[cell.row * board_size + cell.col]); }
+std::string_view head_line(board_cell cell) { return head_lines[cell.row * board_size + cell.col].view(); }
 
-std::string_view tail_line(board_cell cell) { return text_of(tail_lines[cell.row * board_size + cell.col]); }
+std::string_view tail_line(board_cell cell) { return tail_lines[cell.row * board_size + cell.col].view(); }
 
 std::string hit_segment_line(board_cell cell, int index) {
-  return cell_numbers("segment x: ", cell, " y: ") + " ID: " + std::to_string(index);
+  return numbers(trace_text::hit_segment, {cell.row, cell.col, index});
 }
 
-std::string hit_head_line(board_cell cell) { return cell_numbers("head x: ", cell, " y: "); }
+std::string hit_head_line(board_cell cell) { return numbers(trace_text::hit_head, {cell.row, cell.col}); }
 
 std::optional<board_cell> read_food(std::string_view line) {
   if (!is_food_line(line)) return std::nullopt;
-  const std::string_view rest = line.substr(5);
-  const std::size_t infix = rest.find("num_2: ");
+  const std::string_view rest = line.substr(sizeof trace_text::food_row - 1);
+  const std::size_t infix = rest.find(trace_text::food_col);
   if (infix == std::string_view::npos) return std::nullopt;
   const std::optional<int> row = read_number(rest.substr(0, infix), 2);
-  const std::optional<int> col = read_number(rest.substr(infix + 7), 2);
+  const std::optional<int> col = read_number(rest.substr(infix + sizeof trace_text::food_col - 1), 2);
   if (!row || !col || *row >= board_size || *col >= board_size) return std::nullopt;
   return board_cell{static_cast<unsigned char>(*row), static_cast<unsigned char>(*col)};
 }
 
-std::string food_line(board_cell cell) { return cell_numbers("num: ", cell, "num_2: "); }
+std::string food_line(board_cell cell) {
+  return trace_text::food_row + std::to_string(cell.row) + trace_text::food_col + std::to_string(cell.col);
+}
+
+std::string no_link_line() { return std::string(link_prefix) + "0"; }
 
 std::optional<std::string_view> read_address(std::string_view line, std::string_view prefix) {
   if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
@@ -120,11 +94,14 @@ std::optional<std::string_view> read_address(std::string_view line, std::string_
 }
 
 std::optional<int> read_pending(std::string_view line) {
-  if (line.substr(0, 4) != "SAS ") return std::nullopt;
-  return read_code(line.substr(4));
+  constexpr std::string_view start = trace_text::prefix(trace_text::pending);
+  if (line.substr(0, start.size()) != start) return std::nullopt;
+  return read_code(line.substr(start.size()));
 }
 
-std::string pending_line(int code) { return "SAS " + std::to_string(code); }
+std::string pending_line(int code) { return numbers(trace_text::pending, {code}); }
+
+std::string key_line(int goal) { return numbers(trace_text::key, {goal}); }
 
 std::optional<int> read_key_goal(std::string_view line) {
   if (line.substr(0, key_goal_prefix.size()) != key_goal_prefix) return std::nullopt;
@@ -133,12 +110,14 @@ std::optional<int> read_key_goal(std::string_view line) {
 
 std::optional<int> read_arrow(std::string_view line) {
   for (int code = 0; code < 4; ++code) {
-    if (line == arrow_lines[code]) return code;
+    if (line == arrow_line(code)) return code;
   }
   return std::nullopt;
 }
 
-int arrow_key(int code) { return arrow_keys[code]; }
+int arrow_key(int code) { return key_of_direction[code]; }
+
+std::string_view arrow_line(int code) { return arrow_lines[code].view(); }
 
 const char* direction_name(int code) {
   static const char* const names[] = {"up", "down", "right", "left"};

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "trace_lines.h"
 #include "trace_reader.h"
 
 namespace {
@@ -100,13 +101,10 @@ struct payload_reader {
 // The direction code that took the head from `from` to `to`, a step on the
 // wrapping board.
 std::optional<unsigned char> move_between(board_cell from, board_cell to) {
-  const auto step = [](int a, int b) { return (b - a + board_size) % board_size; };
-  const int rows = step(from.row, to.row);
-  const int cols = step(from.col, to.col);
-  if (rows == 1 && cols == 0) return dir_up;
-  if (rows == board_size - 1 && cols == 0) return dir_down;
-  if (rows == 0 && cols == 1) return dir_right;
-  if (rows == 0 && cols == board_size - 1) return dir_left;
+  for (unsigned char code = dir_up; code <= dir_left; ++code) {
+    const board_cell moved = step(from, code);
+    if (moved.row == to.row && moved.col == to.col) return code;
+  }
   return std::nullopt;
 }
 
@@ -120,7 +118,7 @@ int food_cell(const frame_view& view) {
 // The trace as the game writes it, for the moves and foods of a link.
 class trace_writer {
  public:
-  explicit trace_writer(int first_food) : food_(first_food) { food_line(first_food); }
+  explicit trace_writer(int first_food) : food_(first_food) { line(food_line(cell_of(first_food))); }
 
   // One tick moving by `code`; false if it ends the game. `next_food()`
   // gives the cell of the food placed after a meal, or -1 if none is left.
@@ -128,49 +126,44 @@ class trace_writer {
   bool tick(unsigned char code, NextFood next_food, bool& out_of_food) {
     bool running = true;
     const board_cell head = cells_[0];
-    head_line(head);
+    line(head_line(head));
     board_cell carry = head;
     for (std::size_t i = 1; i < cells_.size(); ++i) {
       const board_cell old = cells_[i];
-      out_ += "tail x: " + std::to_string(cells_[i - 1].row) + " y: " + std::to_string(cells_[i - 1].col) + "\n";
-      out_ += "ID: " + id_of(i - 1) + "\n";
+      line(tail_line(cells_[i - 1]));
+      line(std::string(id_prefix) + id_of(i - 1));
       cells_[i] = carry;
       if (old.row == head.row && old.col == head.col) {
-        for (int n = 0; n < 7; ++n) out_ += "GAME OWER!!!\n";
-        out_ += "segment x: " + std::to_string(old.row) + " y: " + std::to_string(old.col) +
-                " ID: " + std::to_string(i - 1) + "\n";
-        out_ += "head x: " + std::to_string(head.row) + " y: " + std::to_string(head.col) + "\n";
+        out_ += std::string(trace_text::game_over) + "\n";
+        line(hit_segment_line(old, static_cast<int>(i - 1)));
+        line(hit_head_line(head));
         running = false;
       }
       carry = old;
     }
-    out_ += "\n-------------------------------\n";
+    out_ += std::string(trace_text::shift_done) + "\n";
     board_cell& moved = cells_[0];
-    if (code == dir_up) moved.row = static_cast<unsigned char>((moved.row + 1) % board_size);
-    if (code == dir_down) moved.row = static_cast<unsigned char>((moved.row + board_size - 1) % board_size);
-    if (code == dir_right) moved.col = static_cast<unsigned char>((moved.col + 1) % board_size);
-    if (code == dir_left) moved.col = static_cast<unsigned char>((moved.col + board_size - 1) % board_size);
-    head_line(moved);
-    out_ += "TEST: " + (cells_.size() > 1 ? id_of(1) : std::string("0")) + "\n";
+    moved = step(moved, code);
+    line(head_line(moved));
+    line(cells_.size() > 1 ? std::string(link_prefix) + id_of(1) : no_link_line());
     if (moved.row * board_size + moved.col == food_) {
       food_ = next_food();
       if (food_ < 0) {
         out_of_food = true;
         return false;
       }
-      food_line(food_);
+      line(food_line(cell_of(food_)));
       cells_.push_back({unplaced, unplaced});
     }
-    out_ += "SAS " + std::to_string(code) + "\n";
+    line(pending_line(code));
     return running;
   }
 
   // The arrow key that turns the snake from `from` to `to`, as the GLUT
   // thread traces it between two ticks.
   void key(unsigned char from, unsigned char to) {
-    static const char* const names[] = {"GLUT_KEY_UP 101", "GLUT_KEY_DOWN 103", "GLUT_KEY_RIGHT 102",
-                                        "GLUT_KEY_LEFT 100"};
-    out_ += "goal_direction: " + std::to_string(from) + "\n" + names[to] + "\n";
+    line(key_line(from));
+    line(arrow_line(to));
   }
 
   std::string& text() { return out_; }
@@ -184,11 +177,12 @@ class trace_writer {
       digits.insert(digits.begin(), hex[value & 0xF]);
     return "0x" + digits;
   }
-  void head_line(board_cell head) {
-    out_ += "snaik: x=" + std::to_string(head.col) + ", y=" + std::to_string(head.row) + "\n";
+  void line(std::string_view text) {
+    out_ += text;
+    out_ += '\n';
   }
-  void food_line(int cell) {
-    out_ += "num: " + std::to_string(cell / board_size) + "num_2: " + std::to_string(cell % board_size) + "\n";
+  static board_cell cell_of(int cell) {
+    return {static_cast<unsigned char>(cell / board_size), static_cast<unsigned char>(cell % board_size)};
   }
 
   std::vector<board_cell> cells_{{start_row, start_col}};

@@ -17,17 +17,6 @@ namespace {
 
 bool operator==(board_cell a, board_cell b) { return a.row == b.row && a.col == b.col; }
 
-board_cell step(board_cell c, int code) {
-  switch (code) {
-    case dir_up: return {static_cast<unsigned char>((c.row + 1) % board_size), c.col};
-    case dir_down: return {static_cast<unsigned char>((c.row + board_size - 1) % board_size), c.col};
-    case dir_right: return {c.row, static_cast<unsigned char>((c.col + 1) % board_size)};
-    default: return {c.row, static_cast<unsigned char>((c.col + board_size - 1) % board_size)};
-  }
-}
-
-int reverse_of(int code) { return code ^ 1; }  // up and down, right and left
-
 std::string cell_text(board_cell c) { return "row " + std::to_string(c.row) + ", column " + std::to_string(c.col); }
 
 // What `say` gives each direction code that `could` holds (a bit a code),
@@ -224,13 +213,10 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
     }
     steering_replay::codes could = 0;
     if (!steering.key(*goal, could)) {
-      return fail(
-          number,
-          tick_name() + "expected " +
-              either(could, [](int code) { return quoted(std::string(key_goal_prefix) + std::to_string(code)); }) +
-              " (the goal as the game held it when this key came, after the keys and ticks before "
-              "it), found " +
-              quoted(text));
+      return fail(number, tick_name() + "expected " + either(could, [](int code) { return quoted(::key_line(code)); }) +
+                              " (the goal as the game held it when this key came, after the keys and ticks before "
+                              "it), found " +
+                              quoted(text));
     }
     ++summary.keys;
     goal_line_open = true;
@@ -499,7 +485,7 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
 
 bool trace_reader::replay::link(std::string_view text, std::size_t number) {
   if (view.segments.size() == 1) {
-    if (text != no_link_line) return expected(number, quoted(no_link_line) + " (no body yet)", text);
+    if (text != no_link_line()) return expected(number, quoted(no_link_line()) + " (no body yet)", text);
   } else if (ids.size() > 1) {
     const std::string want = std::string(link_prefix) + std::string(ids[1].view());
     if (text != want) return expected(number, quoted(want) + " (the first body segment's ID)", text);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int arrow_of[] = {key_up, key_down, key_right, key_left};  // by direction code
-
 int chain_length() {
   int length = 0;
   for (const snaik_tip* p = &snaik; p != nullptr; p = p->next) ++length;
@@ -26,7 +24,7 @@ int chain_length() {
 int key_towards_food() {
   int food = 0;
   while (food < board_cells - 1 && map[food] != 1) ++food;
-  return arrow_of[direction_towards_food(snaik.row, snaik.col, food / board_size, food % board_size)];
+  return key_of_direction[direction_towards_food(snaik.row, snaik.col, food / board_size, food % board_size)];
 }
 
 }  // namespace
@@ -53,7 +51,7 @@ played_trace play_traced_game(int ticks, unsigned seed, bool collide,
       square = 0;
     }
     if (square >= 0) {
-      TEST(arrow_of[moves[square++ % 4]], 0, 0);
+      TEST(key_of_direction[moves[square++ % 4]], 0, 0);
     } else {
       TEST(random() % 5 == 0 ? 100 + static_cast<int>(random() % 8) : key_towards_food(), 0, 0);
     }
