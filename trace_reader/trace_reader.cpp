@@ -88,8 +88,8 @@ struct trace_reader::replay {
   }
 
   void publish(std::size_t number);
-  bool fail(std::size_t number, std::string reason);
-  bool expected(std::size_t number, const std::string& what, std::string_view found);
+  bool fail(std::size_t number, fault_kind kind, std::string reason);
+  bool expected(std::size_t number, fault_kind kind, const std::string& what, std::string_view found);
   std::string tick_name() const { return "tick " + std::to_string(summary.ticks + 1) + ": "; }
 
   line_splitter<trace_reader::longest_line> splitter;
@@ -147,11 +147,13 @@ bool trace_reader::finish() {
   if (r.fault) return false;
   const std::size_t number = r.splitter.number();
   if (!r.splitter.held().empty()) {
-    return r.fail(number, "expected the end of the line " + quoted(r.splitter.held()) +
-                              ", found the end of the trace (a trace cut short inside a line)");
+    return r.fail(number, fault_kind::cut_short,
+                  "expected the end of the line " + quoted(r.splitter.held()) +
+                      ", found the end of the trace (a trace cut short inside a line)");
   }
   if (r.next == expect::first_food) {
-    return r.fail(number, "expected the first food line (\"num: ROWnum_2: COL\"), found the end of the trace");
+    return r.fail(number, fault_kind::no_game,
+                  "expected the first food line (\"num: ROWnum_2: COL\"), found the end of the trace");
   }
   return true;
 }
@@ -162,25 +164,28 @@ const std::optional<trace_fault>& trace_reader::fault() const { return replay_->
 
 // --- Lines -----------------------------------------------------------------
 
-bool trace_reader::replay::fail(std::size_t number, std::string reason) {
-  fault = trace_fault{number, std::move(reason)};
+bool trace_reader::replay::fail(std::size_t number, fault_kind kind, std::string reason) {
+  fault = trace_fault{number, kind, std::move(reason)};
   return false;
 }
 
-bool trace_reader::replay::expected(std::size_t number, const std::string& what, std::string_view found) {
-  return fail(number, tick_name() + "expected " + what + ", found " + quoted(found));
+bool trace_reader::replay::expected(std::size_t number, fault_kind kind, const std::string& what,
+                                    std::string_view found) {
+  return fail(number, kind, tick_name() + "expected " + what + ", found " + quoted(found));
 }
 
 void trace_reader::replay::too_long(std::string_view start, std::size_t number) {
-  fail(number, "expected a line of at most " + std::to_string(trace_reader::longest_line) +
-                   " bytes (the game's longest is 31), found one longer, beginning " + quoted(start.substr(0, 32)));
+  fail(number, fault_kind::too_long,
+       "expected a line of at most " + std::to_string(trace_reader::longest_line) +
+           " bytes (the game's longest is 31), found one longer, beginning " + quoted(start.substr(0, 32)));
 }
 
 bool trace_reader::replay::line(std::string_view text, std::size_t number) {
   if (!text.empty() && text.back() == '\r') {
-    return fail(number, "expected a line that ends with a newline alone, as the game writes it, found " + quoted(text) +
-                            " with a carriage return before it (a trace with CRLF line ends: convert it back, "
-                            "with dos2unix or tr -d '\\r')");
+    return fail(number, fault_kind::crlf,
+                "expected a line that ends with a newline alone, as the game writes it, found " + quoted(text) +
+                    " with a carriage return before it (a trace with CRLF line ends: convert it back, "
+                    "with dos2unix or tr -d '\\r')");
   }
   // Key lines may stand between any two lines of the tick thread's. Tested
   // by their first byte: no line of the tick thread's begins with g, and
@@ -193,14 +198,14 @@ bool trace_reader::replay::line(std::string_view text, std::size_t number) {
 
 bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
   if (next == expect::first_food) {
-    return fail(number,
+    return fail(number, fault_kind::key,
                 "expected the first food line (\"num: ROWnum_2: COL\"), which the game writes before its "
                 "window can take a key, found the key line " +
                     quoted(text));
   }
   if (next == expect::dashes || (next == expect::game_over && block_lines > 0)) {
     return fail(
-        number,
+        number, fault_kind::key,
         tick_name() + "expected " +
             (next == expect::dashes ? "the 31 dashes right after the empty line that ends the shift"
                                     : quoted(game_over_line) + " (line " + std::to_string(block_lines + 1) + " of 7)") +
@@ -209,14 +214,16 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
   if (text[0] == 'g') {
     const std::optional<int> goal = read_key_goal(text);
     if (!goal) {
-      return fail(number, "expected a special key's line \"goal_direction: D\" (D from 0 to 3), found " + quoted(text));
+      return fail(number, fault_kind::key,
+                  "expected a special key's line \"goal_direction: D\" (D from 0 to 3), found " + quoted(text));
     }
     steering_replay::codes could = 0;
     if (!steering.key(*goal, could)) {
-      return fail(number, tick_name() + "expected " + either(could, [](int code) { return quoted(::key_line(code)); }) +
-                              " (the goal as the game held it when this key came, after the keys and ticks before "
-                              "it), found " +
-                              quoted(text));
+      return fail(number, fault_kind::goal,
+                  tick_name() + "expected " + either(could, [](int code) { return quoted(::key_line(code)); }) +
+                      " (the goal as the game held it when this key came, after the keys and ticks before "
+                      "it), found " +
+                      quoted(text));
     }
     ++summary.keys;
     goal_line_open = true;
@@ -225,14 +232,15 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
   }
   const std::optional<int> code = read_arrow(text);
   if (!code) {
-    return fail(number,
+    return fail(number, fault_kind::key,
                 "expected an arrow key's line (\"GLUT_KEY_LEFT 100\", \"GLUT_KEY_UP 101\", "
                 "\"GLUT_KEY_RIGHT 102\" or \"GLUT_KEY_DOWN 103\"), found " +
                     quoted(text));
   }
   if (!goal_line_open) {
-    return fail(number, "expected a special key's \"goal_direction: D\" line before its arrow line, found " +
-                            quoted(text) + " after another arrow line or none");
+    return fail(number, fault_kind::key,
+                "expected a special key's \"goal_direction: D\" line before its arrow line, found " + quoted(text) +
+                    " after another arrow line or none");
   }
   goal_line_open = false;
   steering.arrow(*code);
@@ -264,8 +272,9 @@ bool trace_reader::replay::tick_line(std::string_view text, std::size_t number) 
 bool trace_reader::replay::first_food(std::string_view text, std::size_t number) {
   const std::optional<board_cell> cell = read_food(text);
   if (!cell) {
-    return fail(number, "expected the first food line \"num: ROWnum_2: COL\" (row and column from 0 to 15), found " +
-                            quoted(text));
+    return fail(
+        number, fault_kind::no_game,
+        "expected the first food line \"num: ROWnum_2: COL\" (row and column from 0 to 15), found " + quoted(text));
   }
   food = *cell;
   view.map[food.row * board_size + food.col] = 1;
@@ -279,11 +288,12 @@ bool trace_reader::replay::tick_start(std::string_view text, std::size_t number)
   before = view.segments[0];
   if (text != head_line(before)) {
     if (is_food_line(text)) {
-      return fail(number, tick_name() + "expected the head before the move, " + quoted(head_line(before)) +
-                              ", found a food line where no food was eaten, " + quoted(text) +
-                              " (a second game's first food? one trace is one game)");
+      return fail(number, fault_kind::food,
+                  tick_name() + "expected the head before the move, " + quoted(head_line(before)) +
+                      ", found a food line where no food was eaten, " + quoted(text) +
+                      " (a second game's first food? one trace is one game)");
     }
-    return expected(number, "the head before the move, " + quoted(head_line(before)), text);
+    return expected(number, fault_kind::shift, "the head before the move, " + quoted(head_line(before)), text);
   }
   carry = before;
   at = 0;
@@ -296,7 +306,7 @@ bool trace_reader::replay::tick_start(std::string_view text, std::size_t number)
 // A body segment's tail line: the cell in front of it, which it moves to.
 bool trace_reader::replay::tail_cell(std::string_view text, std::size_t number) {
   if (text != tail_line(view.segments[at])) {
-    return expected(number,
+    return expected(number, fault_kind::shift,
                     quoted(tail_line(view.segments[at])) + " (" +
                         (at == 0 ? std::string("the head's cell before the move")
                                  : "the cell body segment " + std::to_string(at - 1) + " has just moved to") +
@@ -312,7 +322,7 @@ bool trace_reader::replay::tail_cell(std::string_view text, std::size_t number) 
 bool trace_reader::replay::collision_block(std::string_view text, std::size_t number) {
   if (next == expect::game_over) {
     if (text != game_over_line) {
-      return expected(number,
+      return expected(number, fault_kind::collision,
                       quoted(game_over_line) + " (line " + std::to_string(block_lines + 1) + " of 7: body segment " +
                           std::to_string(hit_index) + " stood on the head's cell, " + cell_text(before) + ")",
                       text);
@@ -322,12 +332,13 @@ bool trace_reader::replay::collision_block(std::string_view text, std::size_t nu
   }
   if (next == expect::hit_segment) {
     const std::string want = hit_segment_line(hit, static_cast<int>(hit_index));
-    if (text != want) return expected(number, quoted(want) + " (the segment the head ran into)", text);
+    if (text != want)
+      return expected(number, fault_kind::collision, quoted(want) + " (the segment the head ran into)", text);
     next = expect::hit_head;
     return true;
   }
   const std::string want = hit_head_line(before);
-  if (text != want) return expected(number, quoted(want) + " (the head at the collision)", text);
+  if (text != want) return expected(number, fault_kind::collision, quoted(want) + " (the head at the collision)", text);
   ++at;
   next = at + 1 < view.segments.size() ? expect::tail : expect::blank;
   return true;
@@ -337,7 +348,7 @@ bool trace_reader::replay::collision_block(std::string_view text, std::size_t nu
 bool trace_reader::replay::shift_end(std::string_view text, std::size_t number) {
   if (next == expect::blank) {
     if (!text.empty()) {
-      return expected(number,
+      return expected(number, fault_kind::shift,
                       "the empty line that ends the body's shift (after " + std::to_string(view.segments.size() - 1) +
                           " body segment" + (view.segments.size() == 2 ? "" : "s") + ")",
                       text);
@@ -345,7 +356,8 @@ bool trace_reader::replay::shift_end(std::string_view text, std::size_t number) 
     next = expect::dashes;
     return true;
   }
-  if (text != shift_done_line) return expected(number, "the 31 dashes that end the body's shift", text);
+  if (text != shift_done_line)
+    return expected(number, fault_kind::shift, "the 31 dashes that end the body's shift", text);
   steering.shift_done();
   next = expect::moved_head;
   return true;
@@ -356,7 +368,7 @@ bool trace_reader::replay::shift_end(std::string_view text, std::size_t number) 
 bool trace_reader::replay::new_food(std::string_view text, std::size_t number) {
   const std::optional<board_cell> cell = read_food(text);
   if (!cell) {
-    return expected(number,
+    return expected(number, fault_kind::food,
                     "the new food's line \"num: ROWnum_2: COL\" (row and column from 0 to 15): the head ate "
                     "the food at " +
                         cell_text(food),
@@ -381,9 +393,10 @@ bool trace_reader::replay::after_game_over(std::string_view text, std::size_t nu
                             " ended the game (its collision block at line " + std::to_string(collision_line) +
                             "), found ";
   if (is_food_line(text)) {
-    return fail(number, ended + "a food line, " + quoted(text) + " (a second game? one trace is one game)");
+    return fail(number, fault_kind::after_end,
+                ended + "a food line, " + quoted(text) + " (a second game? one trace is one game)");
   }
-  return fail(number, ended + quoted(text));
+  return fail(number, fault_kind::after_end, ended + quoted(text));
 }
 
 // The ID line of the segment `segment` (0 the head), seen before or new.
@@ -394,15 +407,15 @@ bool trace_reader::replay::id(std::string_view text, std::size_t segment, std::s
         text.substr(id_prefix.size()) == known) {
       return true;
     }
-    return expected(number,
+    return expected(number, fault_kind::id,
                     quoted(std::string(id_prefix) + std::string(known)) + " (" + segment_name(segment) +
                         "'s ID, the same all game long)",
                     text);
   }
   const std::optional<std::string_view> address = read_address(text, id_prefix);
   if (!address) {
-    return expected(number, "\"ID: 0x...\" (" + segment_name(segment) + "'s address, as the stream prints a pointer)",
-                    text);
+    return expected(number, fault_kind::id,
+                    "\"ID: 0x...\" (" + segment_name(segment) + "'s address, as the stream prints a pointer)", text);
   }
   return new_id(*address, segment, text, number);
 }
@@ -412,8 +425,9 @@ bool trace_reader::replay::new_id(std::string_view address, std::size_t segment,
                                   std::size_t number) {
   for (std::size_t other = 0; other < ids.size(); ++other) {
     if (ids[other].view() == address) {
-      return fail(number, tick_name() + "expected a new ID for " + segment_name(segment) + ", found " + quoted(text) +
-                              ", " + segment_name(other) + "'s (every segment has its own)");
+      return fail(number, fault_kind::id,
+                  tick_name() + "expected a new ID for " + segment_name(segment) + ", found " + quoted(text) + ", " +
+                      segment_name(other) + "'s (every segment has its own)");
     }
   }
   segment_id seen;
@@ -462,20 +476,22 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
     }
     what += std::string(", never back ") + direction_name(reverse_of(latest_move));
     if (moved >= 0) {
-      return fail(number, tick_name() + "expected " + what + ", found " + quoted(text) +
-                              ", straight back (a reversal the game refuses)");
+      return fail(number, fault_kind::move,
+                  tick_name() + "expected " + what + ", found " + quoted(text) +
+                      ", straight back (a reversal the game refuses)");
     }
-    return expected(number, what, text);
+    return expected(number, fault_kind::move, what, text);
   }
   steering_replay::codes could = 0;
   if (!steering.head_moved(moved, could)) {
     const auto move_to = [this](int code) {
       return quoted(head_line(step(before, code))) + " (" + direction_name(code) + ")";
     };
-    return fail(number, tick_name() + "expected " + either(could, move_to) +
-                            ", the way the goal stood when the tick took it (after the arrow keys before it), "
-                            "found " +
-                            quoted(text) + " (" + direction_name(moved) + ")");
+    return fail(number, fault_kind::move,
+                tick_name() + "expected " + either(could, move_to) +
+                    ", the way the goal stood when the tick took it (after the arrow keys before it), "
+                    "found " +
+                    quoted(text) + " (" + direction_name(moved) + ")");
   }
   latest_move = moved;
   view.segments[0] = step(before, moved);
@@ -485,16 +501,17 @@ bool trace_reader::replay::moved_head(std::string_view text, std::size_t number)
 
 bool trace_reader::replay::link(std::string_view text, std::size_t number) {
   if (view.segments.size() == 1) {
-    if (text != no_link_line()) return expected(number, quoted(no_link_line()) + " (no body yet)", text);
+    if (text != no_link_line())
+      return expected(number, fault_kind::link, quoted(no_link_line()) + " (no body yet)", text);
   } else if (ids.size() > 1) {
     const std::string want = std::string(link_prefix) + std::string(ids[1].view());
-    if (text != want) return expected(number, quoted(want) + " (the first body segment's ID)", text);
+    if (text != want) return expected(number, fault_kind::link, quoted(want) + " (the first body segment's ID)", text);
   } else {
     // The first body segment's address, first printed here.
     const std::optional<std::string_view> address = read_address(text, link_prefix);
     if (!address) {
-      return expected(number, "\"TEST: 0x...\" (the first body segment's address, as the stream prints a pointer)",
-                      text);
+      return expected(number, fault_kind::link,
+                      "\"TEST: 0x...\" (the first body segment's address, as the stream prints a pointer)", text);
     }
     if (!new_id(*address, 1, text, number)) return false;
   }
@@ -512,17 +529,19 @@ bool trace_reader::replay::pending(std::string_view text, std::size_t number) {
                   : ": no food was eaten, the head at " + cell_text(view.segments[0]) + " and the food at " +
                         cell_text(food);
     }
-    return expected(number, what, text);
+    return expected(number, is_food_line(text) ? fault_kind::food : fault_kind::pending, what, text);
   }
   if (*code == reverse_of(moved)) {
-    return fail(number, tick_name() + "expected a pending direction other than " + direction_name(*code) +
-                            ", the reverse of the move just made, which no key can set, found " + quoted(text));
+    return fail(number, fault_kind::pending,
+                tick_name() + "expected a pending direction other than " + direction_name(*code) +
+                    ", the reverse of the move just made, which no key can set, found " + quoted(text));
   }
   steering_replay::codes could = 0;
   if (!steering.pending(*code, could)) {
-    return fail(number, tick_name() + "expected " + either(could, [](int code) { return quoted(pending_line(code)); }) +
-                            " (the goal as the tick ended: the move just made, or an arrow key's since), found " +
-                            quoted(text));
+    return fail(number, fault_kind::pending,
+                tick_name() + "expected " + either(could, [](int code) { return quoted(pending_line(code)); }) +
+                    " (the goal as the tick ended: the move just made, or an arrow key's since), found " +
+                    quoted(text));
   }
   ++summary.ticks;
   summary.foods = foods;

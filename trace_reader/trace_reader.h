@@ -37,9 +37,31 @@
 
 #include "board.h"
 
+// What a trace's first fault is about: the line no game writes there.
+enum class fault_kind {
+  too_long,   // a line longer than any the game writes
+  crlf,       // a line ended by a carriage return and a newline
+  cut_short,  // the trace ends inside a line
+  no_game,    // no first food line: an empty trace, or other bytes
+  key,        // a key's line that is none, or out of place (before the first food, without its first line)
+  goal,       // a key's "goal_direction: " the goal cannot have held
+  shift,      // the head before the move, a tail line, or the end of the body's shift
+  id,         // a segment's ID: another than before, one another segment has, or no address
+  collision,  // the collision block: missing where the head ran into the body, or where it did not
+  move,       // the head's move: not one cell, straight back, or not the way the goal stood
+  link,       // the "TEST: " line after the move
+  food,       // a food line: missing after a meal, off the board, or where no food was eaten
+  pending,    // the "SAS " line: none, or a goal the game cannot have held
+  after_end,  // a tick's line after the game's end (a second game, say)
+};
+
+// The kind's name, as the JSON verdict and the manual page give it: "move".
+const char* fault_kind_name(fault_kind kind);
+
 // The first line that breaks the rules.
 struct trace_fault {
   std::size_t line;    // counted from 1; at the trace's end, the line after the last
+  fault_kind kind;     // what it is about
   std::string reason;  // "tick N: expected ..., found ..." or the like; printable ASCII only
 };
 

@@ -72,6 +72,26 @@ std::string shown_name(std::string_view name) {
   return out;
 }
 
+const char* fault_kind_name(fault_kind kind) {
+  switch (kind) {
+    case fault_kind::too_long: return "too_long";
+    case fault_kind::crlf: return "crlf";
+    case fault_kind::cut_short: return "cut_short";
+    case fault_kind::no_game: return "no_game";
+    case fault_kind::key: return "key";
+    case fault_kind::goal: return "goal";
+    case fault_kind::shift: return "shift";
+    case fault_kind::id: return "id";
+    case fault_kind::collision: return "collision";
+    case fault_kind::move: return "move";
+    case fault_kind::link: return "link";
+    case fault_kind::food: return "food";
+    case fault_kind::pending: return "pending";
+    case fault_kind::after_end: return "after_end";
+  }
+  return "unknown";
+}
+
 std::string verdict_line(std::string_view name, const trace_summary& summary, const std::optional<trace_fault>& fault) {
   if (fault) return shown_name(name) + ":" + std::to_string(fault->line) + ": " + fault->reason;
   return shown_name(name) + ": keeps the rules: " + counted(summary.ticks, "tick", "ticks") + ", " +
@@ -86,7 +106,8 @@ std::string verdict_json(const trace_summary& summary, const std::optional<trace
          ", \"score\": " + std::to_string(summary.score) +
          ", \"game_over\": " + (summary.game_over ? "true" : "false") + ", \"keys\": " + std::to_string(summary.keys) +
          ", \"fault\": " +
-         (fault ? "{\"line\": " + std::to_string(fault->line) + ", \"reason\": " + json_string(fault->reason) + "}"
+         (fault ? "{\"line\": " + std::to_string(fault->line) + ", \"kind\": \"" + fault_kind_name(fault->kind) +
+                      "\", \"reason\": " + json_string(fault->reason) + "}"
                 : std::string("null")) +
          "}";
 }

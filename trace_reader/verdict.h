@@ -29,6 +29,6 @@ std::string shown_name(std::string_view name);
 
 // One JSON object, without a newline, its keys in this order:
 //   {"keeps_rules": true, "ticks": 123, "foods": 4, "score": 400, "game_over": true, "keys": 17, "fault": null}
-// and, at a fault, "keeps_rules": false and "fault": {"line": 57, "reason": "..."}; the counts are then
-// those of the whole ticks before it.
+// and, at a fault, "keeps_rules": false and "fault": {"line": 57, "kind": "move", "reason": "..."}
+// (fault_kind_name()); the counts are then those of the whole ticks before it.
 std::string verdict_json(const trace_summary& summary, const std::optional<trace_fault>& fault);

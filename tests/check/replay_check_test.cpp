@@ -144,7 +144,7 @@ struct hostile_case {
   const char* name;
   std::function<std::string(const std::string& trace)> make;  // the input's bytes
   std::function<std::size_t(const std::string& trace)> line;  // where the fault is (0: anywhere)
-  const char* reason;                                         // a part of it
+  const char* kind;                                           // the JSON verdict's fault.kind ("": any)
 };
 
 void PrintTo(const hostile_case& c, std::ostream* out) { *out << c.name; }
@@ -190,8 +190,7 @@ int first_turn(const std::string& trace) {
 }
 
 const hostile_case hostile_cases[] = {
-    {"Empty", [](const std::string&) { return std::string(); }, [](const std::string&) { return 1; },
-     "found the end of the trace"},
+    {"Empty", [](const std::string&) { return std::string(); }, [](const std::string&) { return 1; }, "no_game"},
     {"BinaryJunk",
      [](const std::string&) {
        std::mt19937 random(29);
@@ -199,32 +198,32 @@ const hostile_case hostile_cases[] = {
        for (char& c : junk) c = static_cast<char>(random());
        return junk;
      },
-     [](const std::string&) { return 0; }, "expected"},
+     [](const std::string&) { return 0; }, ""},
     {"NulBytesInALine",
      [](const std::string& t) { return replaced_line(t, nth_line(t, "snaik: ", 0), std::string("snaik\0x=2\n", 10)); },
-     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 0)); }, "\\x00"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 0)); }, "shift"},
     {"CrlfLineEnds", [](const std::string& t) { return std::regex_replace(t, std::regex("\n"), "\r\n"); },
-     [](const std::string&) { return 1; }, "carriage return"},
+     [](const std::string&) { return 1; }, "crlf"},
     {"CutInsideALine", [](const std::string& t) { return t.substr(0, t.size() - 3); },
-     [](const std::string& t) { return line_at(t, t.size() - 3); }, "cut short inside a line"},
+     [](const std::string& t) { return line_at(t, t.size() - 3); }, "cut_short"},
     {"TwoGamesRunTogether", [](const std::string& t) { return t + t; },
-     [](const std::string& t) { return line_at(t, t.size()); }, "one trace is one game"},
+     [](const std::string& t) { return line_at(t, t.size()); }, "after_end"},
     {"AnEditedId", [](const std::string& t) { return replaced_line(t, nth_line(t, "ID: ", 1), "ID: 0xdead\n"); },
-     [](const std::string& t) { return line_at(t, nth_line(t, "ID: ", 1)); }, "the same all game long"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "ID: ", 1)); }, "id"},
     {"AWrongFood", [](const std::string& t) { return replaced_line(t, nth_line(t, "num: ", 1), "num: 7num_2: 99\n"); },
-     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "from 0 to 15"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "food"},
     {"AWrongMove",
      [](const std::string& t) { return replaced_line(t, nth_line(t, "snaik: ", 9), "snaik: x=9, y=9\n"); },
-     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 9)); }, "one cell on"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "snaik: ", 9)); }, "move"},
     {"AMealLeftOut",  // the score would be 100 short
      [](const std::string& t) {
        const std::size_t at = nth_line(t, "num: ", 1);
        return std::string(t).erase(at, t.find('\n', at) + 1 - at);
      },
-     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "the new food's line"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "num: ", 1)); }, "food"},
     {"AMealMadeUp",  // the score would be 100 over
      [](const std::string& t) { return std::string(t).insert(nth_line(t, "SAS ", 2), "num: 0num_2: 0\n"); },
-     [](const std::string& t) { return line_at(t, nth_line(t, "SAS ", 2)); }, "\"SAS D\""},
+     [](const std::string& t) { return line_at(t, nth_line(t, "SAS ", 2)); }, "food"},
     {"ASegmentsIdChangedForGood",  // from mid-game on, every line that shows one segment's ID shows another
      [](const std::string& t) {
        const std::size_t at = known_id_line(t);
@@ -238,7 +237,7 @@ const hostile_case hostile_cases[] = {
        }
        return changed;
      },
-     [](const std::string& t) { return line_at(t, known_id_line(t)); }, "the same all game long"},
+     [](const std::string& t) { return line_at(t, known_id_line(t)); }, "id"},
     {"ATurnWithoutItsKey",  // one more turn than arrow keys: the key that made the first turn left out
      [](const std::string& t) {
        const std::size_t tick = nth_line(t, "snaik: ", first_turn(t) * 2);
@@ -250,18 +249,18 @@ const hostile_case hostile_cases[] = {
        return line_at(t, nth_line(t, "snaik: ", first_turn(t) * 2 + 1)) -
               (line_at(t, tick) - line_at(t, t.rfind("goal_direction: ", tick)));
      },
-     "the way the goal stood"},
+     "move"},
     {"EveryKeysGoalSaysDown",
      [](const std::string& t) {
        return std::regex_replace(t, std::regex("goal_direction: [0-3]"), "goal_direction: 1");
      },
-     [](const std::string& t) { return line_at(t, nth_line(t, "goal_direction: ", 0)); }, "\"goal_direction: 0\""},
+     [](const std::string& t) { return line_at(t, nth_line(t, "goal_direction: ", 0)); }, "goal"},
     {"AMissingCollision",
      [](const std::string& t) {
        const std::size_t at = nth_line(t, "GAME OWER!!!", 0);
        return std::string(t).erase(at, t.find('\n', nth_line(t, "head x: ", 0)) + 1 - at);
      },
-     [](const std::string& t) { return line_at(t, nth_line(t, "GAME OWER!!!", 0)); }, "GAME OWER!!!"},
+     [](const std::string& t) { return line_at(t, nth_line(t, "GAME OWER!!!", 0)); }, "collision"},
 };
 
 class hostile_trace : public check_files, public ::testing::WithParamInterface<hostile_case> {};
@@ -279,14 +278,16 @@ TEST_P(hostile_trace, IsAFaultWithItsLineAndReasonInBoundedMemory) {
   if (line != 0) {
     EXPECT_EQ(std::stoul(m[1]), line) << m[2];
   }
-  EXPECT_NE(m[2].str().find(c.reason), std::string::npos) << m[2];
+  for (const char ch : m[2].str()) ASSERT_TRUE(ch >= 0x20 && ch < 0x7F) << "a reason in printable ASCII: " << m[2];
   EXPECT_EQ(plain.err, "");
   EXPECT_LT(plain.rss_kib, most_rss_kib);
 
   const run piped = replay({"--json", "--check", "-"}, path);
   ASSERT_EQ(piped.status, 1) << piped.out << piped.err;
   EXPECT_EQ(piped.out.rfind("{\"keeps_rules\": false, ", 0), 0U) << piped.out;
-  EXPECT_NE(piped.out.find("\"fault\": {\"line\": " + m[1].str() + ", \"reason\": \""), std::string::npos) << piped.out;
+  const std::string kind = *c.kind != '\0' ? std::string(c.kind) : std::string();
+  EXPECT_NE(piped.out.find("\"fault\": {\"line\": " + m[1].str() + ", \"kind\": \"" + kind), std::string::npos)
+      << piped.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, hostile_trace, ::testing::ValuesIn(hostile_cases),

@@ -6,7 +6,7 @@
 // through the rules, their traces read back in pieces of every size, must
 // give tick for tick the board the game published and the delay it slept;
 // and a trace broken by hand, or bytes no game writes, must be refused at
-// the right line with the right reason.
+// the right line, with the right kind of fault.
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -193,7 +193,7 @@ struct broken_case {
   const char* name;
   std::string trace;
   std::size_t line;
-  const char* reason;  // a part of it
+  fault_kind kind;
 };
 
 TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
@@ -231,43 +231,44 @@ TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
   const std::string first_food = trace.substr(0, line_end(0));
 
   const broken_case cases[] = {
-      {"the head jumps", replaced(first_move, "snaik: x=9, y=9\n"), line_at(trace, first_move), "one cell on from"},
-      {"the head turns back", replaced(first_move, "snaik: x=2, y=1\n"), line_at(trace, first_move), "straight back"},
+      {"the head jumps", replaced(first_move, "snaik: x=9, y=9\n"), line_at(trace, first_move), fault_kind::move},
+      {"the head turns back", replaced(first_move, "snaik: x=2, y=1\n"), line_at(trace, first_move), fault_kind::move},
       {"the head starts elsewhere", replaced(first_tick, "snaik: x=3, y=2\n"), line_at(trace, first_tick),
-       "the head before the move"},
-      {"a SAS line is lost", erased(first_sas), line_at(trace, find_line("snaik: ", 0, first_sas)) - 1, "\"SAS D\""},
-      {"the SAS line reverses the move", replaced(first_sas, reversed_sas), line_at(trace, first_sas), "the reverse"},
-      {"a tail line is lost", erased(tail), line_at(trace, tail), "\"tail x: "},
-      {"a tail line names another cell", replaced(tail, "tail x: 9 y: 9\n"), line_at(trace, tail), "the head's cell"},
-      {"the head's ID changes", replaced(second_id, "ID: 0x1234\n"), line_at(trace, second_id), "the same all game"},
-      {"a body segment's ID changes", replaced(body_id, "ID: 0x4321\n"), line_at(trace, body_id), "the same all game"},
+       fault_kind::shift},
+      {"a SAS line is lost", erased(first_sas), line_at(trace, find_line("snaik: ", 0, first_sas)) - 1,
+       fault_kind::pending},
+      {"the SAS line reverses the move", replaced(first_sas, reversed_sas), line_at(trace, first_sas),
+       fault_kind::pending},
+      {"a tail line is lost", erased(tail), line_at(trace, tail), fault_kind::shift},
+      {"a tail line names another cell", replaced(tail, "tail x: 9 y: 9\n"), line_at(trace, tail), fault_kind::shift},
+      {"the head's ID changes", replaced(second_id, "ID: 0x1234\n"), line_at(trace, second_id), fault_kind::id},
+      {"a body segment's ID changes", replaced(body_id, "ID: 0x4321\n"), line_at(trace, body_id), fault_kind::id},
       {"a body segment has the head's ID", replaced(link, "TEST: " + head_address + "\n"), line_at(trace, link),
-       "every segment has its own"},
-      {"an ID that no pointer prints", replaced(head_id, "ID: 0xXYZ\n"), line_at(trace, head_id), "\"ID: 0x...\""},
-      {"a meal's food line is lost", erased(meal), line_at(trace, meal), "the new food's line"},
-      {"a food off the board", replaced(meal, "num: 16num_2: 0\n"), line_at(trace, meal), "from 0 to 15"},
+       fault_kind::id},
+      {"an ID that no pointer prints", replaced(head_id, "ID: 0xXYZ\n"), line_at(trace, head_id), fault_kind::id},
+      {"a meal's food line is lost", erased(meal), line_at(trace, meal), fault_kind::food},
+      {"a food off the board", replaced(meal, "num: 16num_2: 0\n"), line_at(trace, meal), fault_kind::food},
       {"a food where none was eaten", std::string(trace).insert(hungry_sas, "num: 1num_2: 1\n"),
-       line_at(trace, hungry_sas), "no food was eaten"},
-      {"the collision block is lost", without_block, line_at(trace, block), "GAME OWER!!!"},
+       line_at(trace, hungry_sas), fault_kind::food},
+      {"the collision block is lost", without_block, line_at(trace, block), fault_kind::collision},
       {"a collision where none was", std::string(trace).insert(head_id, "GAME OWER!!!\n"), line_at(trace, head_id),
-       "expected \"ID: "},
-      {"a tick after the game's end", trace + "snaik: x=0, y=0\n", line_at(trace, trace.size()), "ended the game"},
-      {"two games in one trace", trace + trace, line_at(trace, trace.size()), "one trace is one game"},
-      {"a turn with no key for it", without_arrows, 0, "the way the goal stood"},
+       fault_kind::id},
+      {"a tick after the game's end", trace + "snaik: x=0, y=0\n", line_at(trace, trace.size()), fault_kind::after_end},
+      {"two games in one trace", trace + trace, line_at(trace, trace.size()), fault_kind::after_end},
+      {"a turn with no key for it", without_arrows, 0, fault_kind::move},
       {"an arrow line without its key's first line", std::string(trace).insert(arrow, "GLUT_KEY_UP 101\n"),
-       line_at(trace, arrow) + 1, "before its arrow line"},
-      {"a key before the first food", "goal_direction: 0\n" + trace, 1, "before its window can take a key"},
+       line_at(trace, arrow) + 1, fault_kind::key},
+      {"a key before the first food", "goal_direction: 0\n" + trace, 1, fault_kind::key},
       {"a key line of no key", std::string(trace).insert(first_sas, "GLUT_KEY_F1 1\n"), line_at(trace, first_sas),
-       "an arrow key's line"},
-      {"a number with a leading zero", replaced(0, "num: 03num_2: 2\n"), 1, "the first food line"},
-      {"CRLF line ends", crlf, 1, "carriage return"},
-      {"cut inside a line", trace.substr(0, trace.size() - 2), line_at(trace, trace.size() - 2),
-       "cut short inside a line"},
-      {"empty", "", 1, "found the end of the trace"},
-      {"no first food", "snaik: x=2, y=2\n", 1, "the first food line"},
-      {"a line longer than any", first_food + std::string(100, 'a') + "\n", 2, "at most 64 bytes"},
-      {"a long line never ended", first_food + std::string(1 << 20, 'a'), 2, "at most 64 bytes"},
-      {"binary", std::string("num: 1num_2: 1\n\x00\xff\x7f\n", 19), 2, "\\x00\\xff\\x7f"},
+       fault_kind::key},
+      {"a number with a leading zero", replaced(0, "num: 03num_2: 2\n"), 1, fault_kind::no_game},
+      {"CRLF line ends", crlf, 1, fault_kind::crlf},
+      {"cut inside a line", trace.substr(0, trace.size() - 2), line_at(trace, trace.size() - 2), fault_kind::cut_short},
+      {"empty", "", 1, fault_kind::no_game},
+      {"no first food", "snaik: x=2, y=2\n", 1, fault_kind::no_game},
+      {"a line longer than any", first_food + std::string(100, 'a') + "\n", 2, fault_kind::too_long},
+      {"a long line never ended", first_food + std::string(1 << 20, 'a'), 2, fault_kind::too_long},
+      {"binary", std::string("num: 1num_2: 1\n\x00\xff\x7f\n", 19), 2, fault_kind::shift},
   };
   for (const broken_case& c : cases) {
     for (const std::size_t piece : {std::size_t{0}, std::size_t{7}, c.trace.size() + 1}) {
@@ -276,7 +277,7 @@ TEST_F(broken_trace, EachBreakIsTheFaultAtItsLine) {
       if (c.line != 0) {
         EXPECT_EQ(r.fault->line, c.line) << c.name << ": " << r.fault->reason;
       }
-      EXPECT_NE(r.fault->reason.find(c.reason), std::string::npos) << c.name << ": " << r.fault->reason;
+      EXPECT_EQ(r.fault->kind, c.kind) << c.name << ": " << r.fault->reason;
       for (const char ch : r.fault->reason) ASSERT_TRUE(ch >= 0x20 && ch < 0x7F) << c.name << ": " << r.fault->reason;
     }
   }
@@ -442,22 +443,22 @@ GTEST_TEST(key_replay, AKeyNoGameCouldHaveWrittenThereIsTheFault) {
   const struct {
     const char* name;
     std::string trace;
-    std::size_t line;  // 0: where the model says
-    const char* reason;
+    std::size_t line;
+    fault_kind kind;
   } cases[] = {
       {"a key's goal line says a goal the game never held",
        edited(between, [&](auto& l) { l[line_index(l, "goal_direction: 0")] = "goal_direction: 1"; }), 8,
-       "\"goal_direction: 0\" (the goal as the game held it"},
+       fault_kind::goal},
       {"the first key's goal is not up",
        edited(before_latch, [&](auto& l) { l[line_index(l, "goal_direction: 0")] = "goal_direction: 3"; }), 5,
-       "\"goal_direction: 0\""},
+       fault_kind::goal},
       {"a key moved, its goal line as it was",
        edited(down_turn,
               [&](auto& l) {
                 const auto goal = l.begin() + static_cast<long>(line_index(l, "goal_direction: 2"));
                 std::rotate(l.begin() + 1, goal, goal + 2);  // before the first key
               }),
-       2, "\"goal_direction: 0\""},
+       2, fault_kind::goal},
       {"a refused key moved to seem to cause a later turn",
        edited(down_turn,
               [&](auto& l) {
@@ -465,24 +466,24 @@ GTEST_TEST(key_replay, AKeyNoGameCouldHaveWrittenThereIsTheFault) {
                 *goal = "goal_direction: 0";
                 std::rotate(l.begin() + 1, goal, goal + 2);  // before the first key: down refused, heading up
               }),
-       line_number(down_turn, "snaik: x=3, y=1"), "the way the goal stood"},
+       line_number(down_turn, "snaik: x=3, y=1"), fault_kind::move},
       {"a turn whose key came after its move",
        edited(before_latch,
               [&](auto& l) {
                 const auto goal = l.begin() + static_cast<long>(line_index(l, "goal_direction: 0"));
                 std::rotate(goal, goal + 2, goal + 3);  // the move's line before the key's two
               }),
-       5, "the way the goal stood"},
+       5, fault_kind::move},
       {"an arrow line lost, its goal line kept",
        edited(before_latch,
               [&](auto& l) { l.erase(l.begin() + static_cast<long>(line_index(l, "GLUT_KEY_RIGHT 102"))); }),
-       6, "the way the goal stood"},
+       6, fault_kind::move},
       {"a SAS line that shows a key's goal before the key came",
-       edited(between, [&](auto& l) { l[line_index(l, "SAS 0")] = "SAS 2"; }), 7, "the goal as the tick ended"},
+       edited(between, [&](auto& l) { l[line_index(l, "SAS 0")] = "SAS 2"; }), 7, fault_kind::pending},
       {"a refused key shown as taken by the next key's goal line",
-       edited(refused, [&](auto& l) { l.insert(l.begin() + 5, "goal_direction: 1"); }), 6, "\"goal_direction: 3\""},
+       edited(refused, [&](auto& l) { l.insert(l.begin() + 5, "goal_direction: 1"); }), 6, fault_kind::goal},
       {"a key line between the shift's empty line and its dashes",
-       edited(between, [&](auto& l) { l.insert(l.begin() + 3, "goal_direction: 0"); }), 4, "in one piece"},
+       edited(between, [&](auto& l) { l.insert(l.begin() + 3, "goal_direction: 0"); }), 4, fault_kind::key},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "\n" + c.trace);
@@ -493,7 +494,7 @@ GTEST_TEST(key_replay, AKeyNoGameCouldHaveWrittenThereIsTheFault) {
       const reading r = read_trace(c.trace, piece);
       ASSERT_TRUE(r.fault);
       EXPECT_EQ(r.fault->line, c.line) << r.fault->reason;
-      EXPECT_NE(r.fault->reason.find(c.reason), std::string::npos) << r.fault->reason;
+      EXPECT_EQ(r.fault->kind, c.kind) << r.fault->reason;
     }
   }
 }
@@ -508,7 +509,7 @@ GTEST_TEST(trace_verdict, SaysTheOutcomeInOneLineOrOneJsonObject) {
   running.ticks = 1;
   running.foods = 1;
   running.score = 100;
-  const trace_fault fault{57, "tick 9: expected \"SAS D\", found \"x\""};
+  const trace_fault fault{57, fault_kind::pending, "tick 9: expected \"SAS D\", found \"x\""};
   EXPECT_EQ(verdict_line("game.txt", over, std::nullopt),
             "game.txt: keeps the rules: 123 ticks, 4 foods, score 400, game over at tick 123");
   EXPECT_EQ(verdict_line("-", running, std::nullopt),
@@ -519,7 +520,8 @@ GTEST_TEST(trace_verdict, SaysTheOutcomeInOneLineOrOneJsonObject) {
             "\"fault\": null}");
   EXPECT_EQ(verdict_json(running, fault),
             "{\"keeps_rules\": false, \"ticks\": 1, \"foods\": 1, \"score\": 100, \"game_over\": false, \"keys\": 0, "
-            "\"fault\": {\"line\": 57, \"reason\": \"tick 9: expected \\\"SAS D\\\", found \\\"x\\\"\"}}");
+            "\"fault\": {\"line\": 57, \"kind\": \"pending\", \"reason\": \"tick 9: expected \\\"SAS D\\\", found "
+            "\\\"x\\\"\"}}");
 }
 
 }  // namespace
