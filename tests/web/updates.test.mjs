@@ -5,7 +5,8 @@
 // How the offline copy follows the server, on a host with validators (ETag,
 // Last-Modified) and on one without, which the browser cannot ask whether
 // its copy is current: a warm load with nothing changed asks the server
-// for one small file, the service worker's script; a deployed change is in
+// for one small file, the service worker's script, there and on hosts
+// without the isolation headers too; a deployed change is in
 // use by the second load, with only the changed files fetched; and a file
 // whose bytes are not those its build's list gives is never kept.
 import {after, before, test} from 'node:test';
@@ -78,11 +79,25 @@ test('the server without validators sends neither, and answers an asking browser
   }
 });
 
-for (const {validators, host} of hosts) {
+// Each kind of host for the warm load: with validators or without, and with
+// the isolation headers or without them (where the first visit isolates
+// itself with one reload, which the worker answers).
+const allHosts = hosts.flatMap(({validators, host}) => [true, false].map((isolated) => ({
+  validators, isolated, host: `${host}${isolated ? '' : ', and without the isolation headers'}`,
+})));
+
+for (const {validators, isolated, host} of allHosts) {
   test(`on ${host}, a warm load with nothing changed asks for the worker's script alone, under 2 KB`, async () => {
-    const server = await serve({validators, log: true});
+    const server = await serve({validators, isolated, log: true});
     try {
-      await (await load(server.url)).close();
+      // The first visit's own looks at the worker's script, before it ends:
+      // the browser looks again after each load the worker answers, and so
+      // after the isolating reload too, about a second later; a first visit
+      // that ended sooner would leave that look to the next load.
+      const cold = await load(server.url);
+      await until(() => since(server, 0).filter(({path}) => path === '/sw.js').length >= (isolated ? 1 : 2), 30000,
+                  'the first visit\'s looks at the service worker');
+      await cold.close();
       const from = server.requests.length;
       const warm = await load(server.url);
       await looked(warm, server, from);
@@ -90,13 +105,16 @@ for (const {validators, host} of hosts) {
       assert.deepEqual(asked.map(({path}) => path), ['/sw.js'], JSON.stringify(asked));
       assert.ok(asked[0].bytes < 2048, `${asked[0].bytes} bytes`);
       assert.equal(asked[0].status, validators ? 304 : 200);
+      assert.equal(await warm.evaluate(() => self.crossOriginIsolated), true);
       assert.deepEqual(warm.errors, []);
       await warm.close();
     } finally {
       await server.stop();
     }
   });
+}
 
+for (const {validators, host} of hosts) {
   test(`on ${host}, a deployed change is in use by the second load, and only what changed is fetched`, async () => {
     const site = copySite();
     const server = await serve({validators, log: true, site: site.dir});
