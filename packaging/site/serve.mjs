@@ -19,6 +19,7 @@
 // where the site has them.
 import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
+import {realpathSync, statSync} from 'node:fs';
 import {readFile, stat} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
 import {compressible, encodings, types} from './site_files.mjs';
@@ -35,6 +36,18 @@ if (!root || !/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
   process.exit(2);
 }
 if (args.includes('--check')) process.exit(0);
+
+// The served folder as one absolute path, its symlinks resolved, however
+// it was spelled (a trailing slash, ./, a relative path, a symlink): the
+// one that every file served must lie under.
+let folder;
+try {
+  folder = realpathSync(root);
+  if (!statSync(folder).isDirectory()) throw new Error('not a folder');
+} catch (error) {
+  console.error(`Cannot serve ${root}: ${error.code === 'ENOENT' ? 'no such folder' : error.message}`);
+  process.exit(1);
+}
 
 // The encodings the browser takes, best first: brotli, then gzip.
 function accepted(header = '') {
@@ -122,8 +135,8 @@ function fileOf(request) {
     return {status: 400};
   }
   if (path.endsWith('/')) path += 'index.html';
-  const file = normalize(join(root, path));
-  if (!file.startsWith(normalize(root) + sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
+  const file = normalize(join(folder, path));
+  if (!file.startsWith(folder + sep) || (request.method !== 'GET' && request.method !== 'HEAD')) {
     return {status: 404};
   }
   return {file};

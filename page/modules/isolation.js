@@ -8,7 +8,9 @@
 // same-origin" and "Cross-Origin-Embedder-Policy: require-corp". This finds
 // whether the page is; where the host sent no such headers, it has the
 // site's service worker (sw.js) add them and reloads the page once, or says
-// why it cannot. The words go through the `say` it is given (notices.js).
+// why it cannot (and where the worker cannot keep the site, which file is
+// missing or changed). The words go through the `say` it is given
+// (notices.js).
 import {registerWorker} from './updates.js';
 
 const reloadedFlag = 'snake-isolating';
@@ -32,6 +34,47 @@ const reloaded = {
     }
   },
 };
+
+class InstallFailed extends Error {}
+
+// Resolves once the site has a worker in charge, which the page can be
+// isolated by; rejects with InstallFailed if the one installing fails (sw.js: a file of the
+// site missing, or not the bytes its list gives) and none is in charge:
+// navigator.serviceWorker.ready would then wait for good.
+function workerInCharge(registration) {
+  return new Promise((resolve, reject) => {
+    const check = () => {
+      if (registration.active) resolve();
+      else if (!registration.installing && !registration.waiting) reject(new InstallFailed());
+    };
+    const follow = (worker) => worker?.addEventListener('statechange', check);
+    follow(registration.installing);
+    follow(registration.waiting);
+    registration.addEventListener('updatefound', () => follow(registration.installing));
+    check();
+  });
+}
+
+// What keeps the worker from keeping the site, as the page finds it: the
+// first file of the site's list (site.json) that the server does not
+// send, or sends with other bytes than the list's; '' if none (a fetch
+// that failed once, another build's list). Asked for only once the worker
+// has failed; most files come from the browser's cache.
+async function whatIsMissing() {
+  try {
+    const response = await fetch('site.json', {cache: 'no-cache'});
+    if (!response.ok) return `the server answers ${response.status} for site.json`;
+    const {files, later} = await response.json();
+    const found = await Promise.all(Object.entries(files).filter(([file]) => !later.includes(file))
+      .map(([file, integrity]) => fetch(file, {integrity}).then(() => '', async () => {
+        const sent = await fetch(file, {cache: 'no-cache'});
+        return sent.ok ? `${file} is not the file that site.json lists` : `the server answers ${sent.status} for ${file}`;
+      })));
+    return found.find(Boolean) ?? '';
+  } catch {
+    return '';  // no list to go by, or no network
+  }
+}
 
 // True when the page can start threads now (or needs none). Otherwise it
 // has begun to make the page isolated, or has said why it cannot, and the
@@ -62,7 +105,7 @@ export function isolated(threads, say) {
     if (document.readyState === 'complete') resolve();
     else window.addEventListener('load', resolve, {once: true});
   });
-  registerWorker().then(() => navigator.serviceWorker.ready).then(() => loaded).then(() => {
+  registerWorker().then(workerInCharge).then(() => loaded).then(() => {
     reloaded.set(true);
     location.reload();
     // A browser may drop a reload asked for while its own navigation ends;
@@ -75,6 +118,13 @@ export function isolated(threads, say) {
         : 'The page has made itself so through its service worker: reload it to start the game.'));
     }, 3000);
   }).catch((error) => {
+    if (error instanceof InstallFailed) {
+      whatIsMissing().then((what) => say(why + 'The page adds the isolation headers itself through its service ' +
+          'worker, but the worker could not keep a copy of the site' + (what ? ' (' + what + ')' : '') + ', so it ' +
+          'cannot take charge of the page. Reload the page to try again; if that does not help, the site is not ' +
+          'published whole.'));
+      return;
+    }
     say(why + (navigator.onLine === false
       ? 'The page adds the isolation headers itself through its service worker, but it cannot fetch that ' +
         'worker while the network cannot be reached: connect to the network, then open the page again.'

@@ -147,44 +147,48 @@ function writeStored(value) {
 // whether its trace is kept, without reading it back (a damaged one is
 // found once bestGame() reads it); bestGame(), a promise of {score, trace}
 // (trace: the file's text, or null when only the score was kept, or what
-// was kept cannot be read back) or null; gameOver(score, trace), the game just ended with
-// its traceKeeper, which resolves once the game is kept if it is the best,
-// to whether it is}.
+// was kept cannot be read back) or null; gameOver(score, trace), the game
+// just ended with its traceKeeper, which resolves once the game is kept if
+// it is the best, to whether it is}.
+// The best game is one object, {score, trace: gzipped, as stored, or null;
+// kept: whether its trace is held; text: a promise of the trace's text,
+// once read back or made here}, replaced whole and at once: a look at it,
+// at any moment, finds one game, the old best or the new one, never a new
+// best whose trace is not yet in.
 export function bestGames() {
-  let best = readStored();  // as stored, or as known on this page
-  let bestTrace = null;     // the best game's text, once read or made here
+  const asStored = (found) => (found === null ? null : {...found, kept: found.trace !== null});
+  let best = asStored(readStored());  // as stored, or as known on this page
+  const textOf = (game) => {
+    game.text ??= !game.kept ? Promise.resolve(null) : gunzipBase64(game.trace).catch(() => {
+      if (best === game) best = {score: game.score, trace: null, kept: false};  // damaged: the score alone
+      return null;
+    });
+    return game.text;
+  };
   return {
     bestScore: () => best?.score ?? null,
-    hasTrace: () => bestTrace !== null || (best?.trace ?? null) !== null,
+    hasTrace: () => best?.kept ?? false,
     async bestGame() {
-      if (best === null) return null;
-      if (bestTrace === null && best.trace !== null) {
-        try {
-          bestTrace = await gunzipBase64(best.trace);
-        } catch {
-          best = {score: best.score, trace: null};  // damaged: the score alone
-        }
-      }
-      return {score: best.score, trace: bestTrace};
+      const game = best;  // this one, whatever is kept meanwhile
+      if (game === null) return null;
+      return {score: game.score, trace: await textOf(game)};
     },
     async gameOver(score, trace) {
-      const stored = readStored();
+      const stored = asStored(readStored());
       if (stored !== null && (best === null || stored.score > best.score)) best = stored;  // another tab's
       if (best !== null && score <= best.score) return false;
       const blob = trace.whole() ? trace.blob() : null;
-      best = {score, trace: null};
-      bestTrace = null;
+      // The blob holds the text already: the new best is whole from here on.
+      best = {score, trace: null, kept: blob !== null, text: blob?.text() ?? Promise.resolve(null)};
       let packed = null;
       if (blob !== null) {
-        bestTrace = await blob.text();
         try {
           packed = await gzipBase64(blob);
         } catch {
           // a browser without CompressionStream keeps the score alone
         }
       }
-      best = {score, trace: packed};
-      if (!writeStored(best) && packed !== null) writeStored({score, trace: null});
+      if (!writeStored({score, trace: packed}) && packed !== null) writeStored({score, trace: null});
       return true;
     },
   };

@@ -12,8 +12,8 @@
 // waiting page a swipe starts the game with its key and a tap without one
 // (touch emulation is Chromium's: in Firefox those are skipped); and the
 // sound: none, and no AudioContext, until the player turns it on, then one
-// for each meal and one for the end, the choice remembered, and a storage
-// that throws loses only the remembering (Web Audio observed through an
+// for each meal and one for the end, the choice remembered, none once it is
+// turned off again, and a storage that throws loses only the remembering (Web Audio observed through an
 // AudioContext that counts its oscillators).
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -252,7 +252,7 @@ const audio = (page) => page.evaluate(() => ({...window.snakeAudio,
                                               pressed: document.getElementById('sound').getAttribute('aria-pressed')}));
 const meals = (page) => page.lines.filter((line) => line.startsWith('num: ')).length - 1;
 
-test('sound only once the player turns it on: then a tone for each meal and one for the end, remembered', async () => {
+test('sound only while the player has it on: then a tone for each meal and one for the end, remembered', async () => {
   // Off: a whole game, its meals and its end, and no AudioContext.
   const quiet = await open(site.browser, site.server.url, {viewport, firstFood: [3, 2], before: watchAudio});
   await traceUntil(quiet, 'SAS ');
@@ -284,14 +284,27 @@ test('sound only once the player turns it on: then a tone for each meal and one 
   assert.deepEqual(page.errors, []);
 
   // Remembered: on after a reload, but no AudioContext before a gesture.
+  page.lines.length = 0;  // the new load's own
   await page.reload({waitUntil: 'load'});
   await until(() => page.evaluate(() => window.snakePrinted.some((line) => line.startsWith('num: '))), 20000,
               'the program running');
   assert.deepEqual(await audio(page), {contexts: 0, tones: 0, pressed: 'true'});
   await page.keyboard.press('Shift');
   assert.equal((await audio(page)).contexts, 1, 'made on the first key');
+
+  // Turned off again, with its AudioContext made: the meals and the end
+  // that follow make no sound.
   await page.click('#sound');
-  assert.equal((await audio(page)).pressed, 'false');
+  const off = await audio(page);
+  assert.equal(off.pressed, 'false');
+  assert.equal(await page.$eval('#sound', (button) => button.textContent), 'Sound: off');
+  const mealsBefore = meals(page);
+  await page.focus('#canvas');
+  await page.keyboard.press('ArrowUp');  // the waiting game's start
+  await playUntilOver(page);
+  await traceUntil(page, 'GAME OWER!!!');
+  assert.ok(meals(page) > mealsBefore, 'a meal with the sound off');
+  assert.deepEqual(await audio(page), off, 'no tone with the sound off');
   await page.close();
 });
 

@@ -5,11 +5,15 @@
 // The site on any host: with the two isolation headers, without them (the
 // game's page isolates itself through its service worker and reloads once,
 // the demo needs no isolation), from a file, with service workers turned off
-// and without WebGL. What the player sees is tested: the element at the
-// centre of the board or of the message.
+// and without WebGL; and a site published with one of its files missing or
+// changed, whose service worker cannot keep it (on a host with the headers
+// the game plays all the same, on one without the page names the file). What
+// the player sees is tested: the element at the centre of the board or of
+// the message.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {pathToFileURL} from 'node:url';
+import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {siteDir} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
@@ -17,6 +21,7 @@ import {open, servedSite, visible} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
 import {openingPattern, traceOf} from './support/trace.mjs';
 import {readCanvas} from './support/canvas.mjs';
+import {copySite} from './support/deploy.mjs';
 
 const site = servedSite();  // with the headers
 let plain;  // the same site without them
@@ -139,3 +144,49 @@ test('without WebGL each page says so', async () => {
     await page.close();
   }
 });
+
+// A site published not quite whole: a file of its list gone (a forgotten
+// file, a deploy half done), or not the bytes its list gives (a byte
+// changed, a stale copy). Its service worker cannot keep it, and a first
+// visit must not wait on that worker for good.
+const spoilt = {
+  'a listed file missing': {spoil: (dir) => ['', '.br', '.gz'].forEach((suffix) => rmSync(join(dir, 'TRACE.md' + suffix))),
+                            said: /the server answers 404 for TRACE\.md/},
+  'a file changed': {
+    spoil: (dir) => {
+      const file = join(dir, 'start.js');
+      writeFileSync(file, readFileSync(file, 'utf8').replace('too long to be watched', 'too long to be watcheD'));
+      for (const suffix of ['.br', '.gz']) rmSync(file + suffix);
+    },
+    said: /start\.js is not the file that site\.json lists/,
+  },
+};
+
+for (const [what, {spoil, said}] of Object.entries(spoilt)) {
+  test(`a first visit to a site with ${what} plays with the headers, and says which file without`, async () => {
+    const copy = copySite();
+    spoil(copy.dir);
+    // Each on an origin of its own, where no service worker was ever registered.
+    const withHeaders = await serve({site: copy.dir});
+    const without = await serve({site: copy.dir, isolated: false});
+    try {
+      const page = await open(site.browser, withHeaders.url);
+      await expectGameRuns(page);
+      // Its worker gave up, and kept nothing.
+      await until(() => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !registration?.installing && !registration?.active;
+      }), 20000, 'the service worker given up');
+      assert.deepEqual(await page.evaluate(() => caches.keys()), []);
+      await page.close();
+
+      const plain = await open(site.browser, without.url, {viewport: {width: 1000, height: 820}});
+      await expectMessage(plain, said);
+      await plain.close();
+    } finally {
+      await withHeaders.stop();
+      await without.stop();
+      copy.remove();
+    }
+  });
+}

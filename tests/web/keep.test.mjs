@@ -9,13 +9,15 @@
 // the page offers it); the game-over message gives the score and the best
 // with the best game's Watch and Share, and New game; the best game
 // survives a reload, a browser restart on the same profile and the network
-// going offline; and with the storage blocked or full the game plays and
-// ends as before.
+// going offline; Watch the best game, pressed while a new best is being
+// kept, opens that game whole; and with the storage blocked or full the
+// game plays and ends as before.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
 import {serve} from './support/server.mjs';
 import {browserName, launch} from './support/browsers.mjs';
 import {gameOverMessage, open, siteKept, startNow, visible} from './support/pages.mjs';
@@ -211,6 +213,81 @@ test('the best game survives a reload, a browser restart and the network going o
     await browser.close();
     await server.stop();
     rmSync(profile, {recursive: true, force: true});
+  }
+});
+
+test('Watch the best game, pressed while a new best is being kept, opens that game whole', async () => {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await open(browser, server.url, {viewport: {width: 1400, height: 820}, firstFood: [3, 2],
+                                                  before: (opened) => opened.evaluateOnNewDocument(() => {
+      // A copy of what the page hands the watch view, which the view leaves
+      // in the tab's session storage; and a hold on reading a blob's text,
+      // so that the keeping of the new best can be caught half way.
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key === 'snake-watch-game') setItem.call(this, 'snake-test-handed', value);
+        return setItem.call(this, key, value);
+      };
+      const text = Blob.prototype.text;
+      const held = [];
+      Object.defineProperty(window, 'snakeHeld', {value: held});
+      Blob.prototype.text = function () {
+        if (!window.snakeHold) return text.call(this);
+        return new Promise((resolve) => held.push(() => resolve(text.call(this))));
+      };
+    })});
+    // An older best on the device, which the game about to be played beats
+    // (set once the first load's program runs: a load cut short writes on
+    // the console).
+    await traceUntil(page, 'SAS ');
+    await page.evaluate((trace) => localStorage.setItem('snake_game.best', JSON.stringify({score: 0, trace})),
+                        gzipSync('the old best\n').toString('base64'));
+    page.lines.length = 0;  // the new load's own
+    page.errors.length = 0;
+    await page.goto(startNow(server.url), {waitUntil: 'load'});
+    await traceUntil(page, 'SAS ');
+    assert.equal(await visible(page, '#watch-best'), true, 'the old best\'s button');
+    await page.evaluate(() => {
+      window.snakeHold = true;
+      document.getElementById('canvas').focus();
+    });
+    await playUntilOver(page);
+    await until(() => page.evaluate(() => window.snakeHeld.length > 0), 20000, 'the new best being kept');
+    const played = await page.evaluate(() => window.snakePrinted.map((line) => line + '\n').join(''));
+    // Clicked at its place, with no handle on the element left to the
+    // page that the view replaces.
+    const [x, y] = await page.$eval('#watch-best', (button) => {
+      const box = button.getBoundingClientRect();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    });
+    // The game's page as it hands over: what the watch view, loading in
+    // its place, writes on the console is the view's tests' to judge.
+    assert.deepEqual(page.errors, []);
+    await page.mouse.click(x, y);
+    await page.evaluate(() => {
+      window.snakeHold = false;
+      for (const release of window.snakeHeld) release();
+    });
+    // The game handed over, or the words said in its place (no handle on
+    // an element: the page may be going).
+    const outcome = () => page.evaluate(() => ({handed: sessionStorage.getItem('snake-test-handed'),
+                                                words: document.getElementById('watch-message')?.textContent ?? ''}))
+      .catch(() => ({handed: null, words: ''}));
+    const {handed, words} = await until(async () => {
+      const seen = await outcome();
+      return (seen.handed !== null || seen.words !== '') && seen;
+    }, 20000, 'the watch view opened, or words');
+    assert.ok(handed !== null, words);
+    const game = JSON.parse(handed);
+    const end = replay(game.trace);
+    assert.deepEqual([game.name, end.faults, end.game_over], ['the best game', [], true]);
+    assert.ok(played.startsWith(game.trace), 'the game just played, whole');
+    await page.close();
+  } finally {
+    await browser.close();
+    await server.stop();
   }
 });
 

@@ -2,12 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
-// scripts/web.sh's server (packaging/site/serve.mjs) serves its folder and
-// nothing outside it, however the path is spelled; its request log counts
-// the bytes each response really put on the wire.
+// scripts/web.sh's server (packaging/site/serve.mjs) serves its folder,
+// however the folder is given, and nothing outside it, however the path is
+// spelled; its request log counts the bytes each response really put on
+// the wire.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
@@ -70,6 +71,36 @@ test('paths that escape the served folder get 404 or 400, never a file from outs
     }
   } finally {
     await server.stop();
+    rmSync(top, {recursive: true, force: true});
+  }
+});
+
+test('the folder is served however it is given: a trailing slash, ./, relative, absolute, a symlink', async () => {
+  const top = mkdtempSync(join(tmpdir(), 'snake-serve-'));
+  mkdirSync(join(top, 'site', 'inner'), {recursive: true});
+  writeFileSync(join(top, 'site', 'index.html'), 'the page');
+  writeFileSync(join(top, 'site', 'inner', 'file.txt'), 'inside');
+  writeFileSync(join(top, 'secret.txt'), 'SECRET-ABOVE');
+  symlinkSync(join(top, 'site'), join(top, 'link'));
+  try {
+    for (const given of ['site', 'site/', './site', './site/', 'site/inner/..', join(top, 'site'), join(top, 'site/'),
+                         'link', 'link/', join(top, 'link')]) {
+      const server = await serve({site: given, cwd: top});
+      try {
+        assert.deepEqual(await get(server.url, '/'), {status: 200, body: 'the page'}, given);
+        assert.deepEqual(await get(server.url, '/inner/file.txt'), {status: 200, body: 'inside'}, given);
+        for (const path of ['/../secret.txt', '/..%2fsecret.txt', '/inner/../../secret.txt']) {
+          const {status, body} = await get(server.url, path);
+          assert.ok(status === 404 || status === 400, `${given} ${path}: status ${status}`);
+          assert.ok(!body.includes('SECRET'), `${given} ${path}: served a file from outside`);
+        }
+      } finally {
+        await server.stop();
+      }
+    }
+    // A folder that is not there is said so, not served as 404s.
+    await assert.rejects(serve({site: 'missing/', cwd: top}), /ended with 1/);
+  } finally {
     rmSync(top, {recursive: true, force: true});
   }
 });

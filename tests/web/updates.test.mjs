@@ -5,12 +5,14 @@
 // How the offline copy follows the server, on a host with validators (ETag,
 // Last-Modified) and on one without, which the browser cannot ask whether
 // its copy is current: a warm load with nothing changed asks the server
-// for one small file, the service worker's script; a deployed change is in
-// use by the second load, with only the changed files fetched; and a file
-// whose bytes are not those its build's list gives is never kept.
+// for one small file, the service worker's script, there and on hosts
+// without the isolation headers too; a deployed change is in
+// use by the second load, with only the changed files fetched; a file
+// whose bytes are not those its build's list gives is never kept; and
+// neither is a build whose list names another (a deploy half done).
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {join} from 'node:path';
 import {serve} from './support/server.mjs';
@@ -78,11 +80,25 @@ test('the server without validators sends neither, and answers an asking browser
   }
 });
 
-for (const {validators, host} of hosts) {
+// Each kind of host for the warm load: with validators or without, and with
+// the isolation headers or without them (where the first visit isolates
+// itself with one reload, which the worker answers).
+const allHosts = hosts.flatMap(({validators, host}) => [true, false].map((isolated) => ({
+  validators, isolated, host: `${host}${isolated ? '' : ', and without the isolation headers'}`,
+})));
+
+for (const {validators, isolated, host} of allHosts) {
   test(`on ${host}, a warm load with nothing changed asks for the worker's script alone, under 2 KB`, async () => {
-    const server = await serve({validators, log: true});
+    const server = await serve({validators, isolated, log: true});
     try {
-      await (await load(server.url)).close();
+      // The first visit's own looks at the worker's script, before it ends:
+      // the browser looks again after each load the worker answers, and so
+      // after the isolating reload too, about a second later; a first visit
+      // that ended sooner would leave that look to the next load.
+      const cold = await load(server.url);
+      await until(() => since(server, 0).filter(({path}) => path === '/sw.js').length >= (isolated ? 1 : 2), 30000,
+                  'the first visit\'s looks at the service worker');
+      await cold.close();
       const from = server.requests.length;
       const warm = await load(server.url);
       await looked(warm, server, from);
@@ -90,13 +106,16 @@ for (const {validators, host} of hosts) {
       assert.deepEqual(asked.map(({path}) => path), ['/sw.js'], JSON.stringify(asked));
       assert.ok(asked[0].bytes < 2048, `${asked[0].bytes} bytes`);
       assert.equal(asked[0].status, validators ? 304 : 200);
+      assert.equal(await warm.evaluate(() => self.crossOriginIsolated), true);
       assert.deepEqual(warm.errors, []);
       await warm.close();
     } finally {
       await server.stop();
     }
   });
+}
 
+for (const {validators, host} of hosts) {
   test(`on ${host}, a deployed change is in use by the second load, and only what changed is fetched`, async () => {
     const site = copySite();
     const server = await serve({validators, log: true, site: site.dir});
@@ -147,6 +166,42 @@ for (const {validators, host} of hosts) {
     } finally {
       await server.stop();
       site.remove();
+    }
+  });
+  test(`on ${host}, a worker whose site.json is another build's keeps nothing, until the deploy is whole`, async () => {
+    const site = copySite();
+    const next = copySite();
+    const server = await serve({validators, log: true, site: site.dir});
+    try {
+      const cold = await load(server.url);
+      const sets = await setsOf(cold);
+      await cold.close();
+      // A deploy half done: the next build's worker is out, its list and
+      // files not yet (or a proxy's old copy of the list).
+      const build = deploy(next.dir, changed);
+      for (const suffix of ['', '.br', '.gz']) cpSync(join(next.dir, 'sw.js' + suffix), join(site.dir, 'sw.js' + suffix));
+      for (let n = 1; n <= 2; ++n) {
+        const from = server.requests.length;
+        const tab = await load(server.url);
+        await until(() => since(server, from).some(({path}) => path === '/site.json'), 30000, 'the list asked for');
+        await looked(tab, server, from);
+        assert.equal(await heading(tab), 'snake_game', `load ${n}`);
+        assert.deepEqual(await setsOf(tab), sets, `load ${n}: the set in use alone`);
+        await tab.close();
+      }
+      // The rest of the deploy: the next build is in use by the second load.
+      cpSync(next.dir, site.dir, {recursive: true});
+      const first = await load(server.url);
+      await until(async () => (await setsOf(first)).join() === `snake-site-${build}`, 30000, 'the new set in use');
+      await first.close();
+      const second = await load(server.url);
+      assert.equal(await heading(second), 'snake_game, changed');
+      assert.deepEqual(second.errors, []);
+      await second.close();
+    } finally {
+      await server.stop();
+      site.remove();
+      next.remove();
     }
   });
 }

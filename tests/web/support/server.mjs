@@ -14,13 +14,14 @@ import {startLimit, stopped} from './processes.mjs';
 // requests}: `stop` resolves once the server has gone. With `log`,
 // `requests` gathers each response the server sends ({method, path,
 // status, bytes, encoding}). validators: false plays a host that sends no
-// ETag or Last-Modified.
-export function serve({isolated = true, validators = true, site = siteDir, log = false} = {}) {
+// ETag or Last-Modified. `site` is the folder as the server is given it,
+// relative to `cwd` (the test's own by default) if it is relative.
+export function serve({isolated = true, validators = true, site = siteDir, log = false, cwd} = {}) {
   const args = [join(sourceDir, 'packaging', 'site', 'serve.mjs'), site, '0'];
   if (!isolated) args.push('--without-isolation');
   if (!validators) args.push('--without-validators');
   if (log) args.push('--log-requests');
-  const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit']});
+  const server = spawn(process.execPath, args, {stdio: ['ignore', 'pipe', 'inherit'], cwd});
   const requests = [];
   return new Promise((resolve, reject) => {
     let out = '';
@@ -47,6 +48,9 @@ export function serve({isolated = true, validators = true, site = siteDir, log =
         }
       }
     });
-    server.on('exit', (code) => reject(new Error(`the server ended with ${code}: ${out}`)));
+    server.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`the server ended with ${code}: ${out}`));
+    });
   });
 }
