@@ -8,7 +8,7 @@
 // a run that misses one ends with status 1 (verdict.h).
 //
 // The trace is a real one, written by the rules library: a game whose
-// food clock (time(), below) puts each food right ahead of the head until
+// food clock (tick.h's, set below) puts each food right ahead of the head until
 // the snake has 200 segments, and then on a cell off its path, round which
 // the snake runs for good on a cycle of 254 of the board's cells (every
 // row in turn, but for the two cells at the end of rows 0 and 1). One lap
@@ -48,8 +48,8 @@ constexpr int lap = 254;
 constexpr double goal_mb_per_s = 200;
 constexpr long goal_rss_kib = 16L * 1024;
 
-// The food clock: while set, time() returns it.
-std::time_t food_clock = 0;
+// The time the game's food clock gives while the long game is played.
+std::time_t clock_set = 0;
 
 // For each cell, a time at which the C library's srand() and rand() draw it.
 std::vector<std::time_t> clock_for_cell() {
@@ -108,12 +108,13 @@ long_game play_long_game() {
   // The start is (2, 2), on the cycle; each food goes on the cell after the
   // head's next one, so the snake eats at every tick while it grows.
   board_cell food = ahead({start_row, start_col}, cycle_way(start_row, start_col));
-  food_clock = clocks[food.row * board_size + food.col];
+  food_clock = [] { return clock_set; };
+  clock_set = clocks[food.row * board_size + food.col];
   apol();
   while (score < 100 * (segments - 1)) {
     food = ahead(food, cycle_way(food.row, food.col));
     if (score == 100 * (segments - 2)) food = {0, board_size - 1};  // the last: off the cycle
-    food_clock = clocks[food.row * board_size + food.col];
+    clock_set = clocks[food.row * board_size + food.col];
     cycle_tick();
   }
   for (int t = 0; t < lap; ++t) cycle_tick();  // the new segment placed, the snake at full length
@@ -121,7 +122,7 @@ long_game play_long_game() {
   capture.start();
   for (int t = 0; t < lap; ++t) cycle_tick();
   game.lap = capture.finish();
-  food_clock = 0;
+  food_clock = [] { return std::time(nullptr); };
   release_body();
   return game;
 }
@@ -233,18 +234,6 @@ void check_program(benchmark::State& state) {
 }
 
 }  // namespace
-
-// The food clock, while the long game is played; the calendar's otherwise.
-extern "C" std::time_t time(std::time_t* out) {
-  std::time_t now = food_clock;
-  if (now == 0) {
-    timespec real{};
-    clock_gettime(CLOCK_REALTIME, &real);
-    now = real.tv_sec;
-  }
-  if (out != nullptr) *out = now;
-  return now;
-}
 
 BENCHMARK(reader_throughput)->ArgName("MB")->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(check_program)->ArgName("MB")->Arg(32)->Arg(256)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -120,14 +120,9 @@ void tick_once(model& m, bool memory) {
 
 }  // namespace
 
-// The clock that food placement seeds from.
-extern "C" std::time_t time(std::time_t* out) {
-  if (out != nullptr) *out = input_clock;
-  return input_clock;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const quiet_stdout quiet;  // the trace goes nowhere, for the whole run
+  static const quiet_stdout quiet;          // the trace goes nowhere, for the whole run
+  food_clock = [] { return input_clock; };  // the clock that food placement seeds from: the input's
   return 0;
 }
 

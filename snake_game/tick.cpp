@@ -19,11 +19,13 @@ void* (*allocate_segment)(std::size_t size) = std::malloc;
 
 void (*sleep_delay)(int nanoseconds) = sleep_nanoseconds;
 
+std::time_t (*food_clock)() = [] { return std::time(nullptr); };
+
 namespace {
 
 void place_food() {
   // Reseeded at every placement, so two placements in one second draw the same cell.
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(static_cast<unsigned>(food_clock()));
   // Only the tick thread places food once start-up is over.
   const int row = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)
   const int col = std::rand() % board_size;  // NOLINT(concurrency-mt-unsafe)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 
 // The start of a game: the head alone on its start cell heading up, the
 // board empty, no points, the first delay, the game running; then the first
@@ -47,6 +48,11 @@ void sleep_nanoseconds(int nanoseconds);
 // How the tick thread waits out each delay: sleep_nanoseconds. Tests and
 // benchmarks point it at a recorder.
 extern void (*sleep_delay)(int nanoseconds);
+
+// The clock food placement seeds from, in seconds: the calendar's
+// (std::time). Tests, fuzz targets and benchmarks point it at their own, to
+// put each food where they want it.
+extern std::time_t (*food_clock)();
 
 // Where growth takes a new segment's memory: std::malloc. Tests point it at a
 // failing allocator; on null the snake does not grow and the chain is kept.

@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 // A stand-in for the C library's time(), preloaded into a program under test
-// and into nothing else:
+// and into nothing else (the tests that play through the library set its
+// food clock, tick.h's food_clock; a program run whole has no such seam
+// that a test can reach):
 //   LD_PRELOAD=libfixed_time.so SNAKE_TEST_TIME=SECONDS program
 // Every call returns SECONDS, so each srand(time(nullptr)) seeds the same
 // and a test knows where each food lands. Without SNAKE_TEST_TIME the real
