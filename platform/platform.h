@@ -36,7 +36,9 @@ void set_window_title(const char* text);
 // error, once standard output has been flushed whole line by whole line. A
 // window the program closes itself ends it as before. Called by start-up on
 // the main thread, right after the window is created, with its GL context
-// current; a platform whose windows cannot be taken away does nothing.
+// current. A platform whose windows cannot be taken away does nothing, and
+// so does one where the program cannot tell its own closing of the window
+// from another's (desktop_window.cpp checks that it can).
 void end_with_window(const char* program);
 
 // Readies the calling thread for the tick's sleeps, so that each wakes as

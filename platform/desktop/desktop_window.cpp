@@ -128,13 +128,29 @@ extern "C" int XDestroyWindow(Display* display, Window window) {
   using destroy_function = int (*)(Display*, Window);
   static const auto real_destroy = reinterpret_cast<destroy_function>(dlsym(RTLD_NEXT, "XDestroyWindow"));
   if (window == watched) closing_itself.store(true);
-  return real_destroy(display, window);
+  return real_destroy != nullptr ? real_destroy(display, window) : 0;
 }
+
+namespace {
+
+// Whether freeglut's calls to XDestroyWindow come to the one above: it is
+// what the process's global scope finds, and Xlib's is there behind it.
+// Not so with a static or wrapped libX11, or a link that did not export the
+// symbol: the program could not tell its own closing of the window from
+// another client's, and every close would race a false "destroyed".
+bool own_destroy_is_called() {
+  void* const global = dlsym(RTLD_DEFAULT, "XDestroyWindow");
+  void* const next = dlsym(RTLD_NEXT, "XDestroyWindow");
+  return global == reinterpret_cast<void*>(&XDestroyWindow) && next != nullptr && next != global;
+}
+
+}  // namespace
 
 void end_with_window(const char* program) {
   Display* const display = glXGetCurrentDisplay();
   const GLXDrawable window = glXGetCurrentDrawable();
   if (display == nullptr || window == 0) return;
+  if (!own_destroy_is_called()) return;  // unwatched, as without a second connection
   program_name = program;
   watched = window;
   watch_display = XOpenDisplay(DisplayString(display));

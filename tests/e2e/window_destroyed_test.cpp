@@ -136,4 +136,23 @@ TEST(hello_polygon_window_destroyed, EndsWithStatusOne) {
   }
 }
 
+// Where the program cannot tell its own close from another client's (its
+// XDestroyWindow not the one freeglut calls), the window goes unwatched: a
+// close by the player ends it with status 0, every time, and nothing said.
+TEST(unproven_window_watch, StandsDownAndAPlayersCloseStaysStatusZero) {
+  for (int run = 0; run < 6; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    x_client x;
+    child_process demo(UNEXPORTED_WATCH_PATH);
+    const auto window = x.wait_for_window("Hello world!");
+    ASSERT_TRUE(window) << demo.err();
+    if (run > 0) let_run(demo, random_moment());
+    x.close_window(*window);
+    const auto status = demo.wait_exit(end_limit);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << ": " << demo.err();
+    EXPECT_EQ(demo.err(), "");
+  }
+}
+
 }  // namespace
