@@ -97,8 +97,16 @@ constexpr line arrow_line(int code, int key) {
 
 // What comes before a format's first value: "snaik: x=", "SAS ".
 constexpr std::string_view prefix(const char* format) {
-  const std::string_view f(format);
-  return f.substr(0, f.find('%'));
+  std::size_t size = 0;
+  while (format[size] != '%' && format[size] != '\0') ++size;
+  return {format, size};
+}
+
+// A text's first line: "GAME OWER!!!".
+constexpr std::string_view first_line(const char* text) {
+  std::size_t size = 0;
+  while (text[size] != '\n' && text[size] != '\0') ++size;
+  return {text, size};
 }
 
 }  // namespace trace_text

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "follow.h"
 #include "gunzip.h"
 
 class trace_input {
@@ -86,7 +87,7 @@ class trace_input {
   std::unique_ptr<gunzip> unpacker_;
   bool following_ = false;
   std::function<void()> live_edge_;
-  int watch_ = -1;  // the inotify descriptor that says a followed file has changed
+  std::unique_ptr<file_follower> follower_;
   bool in_memory_ = false;
   std::string memory_;         // the trace, when it is held in memory
   std::size_t memory_at_ = 0;  // the next byte of it to read

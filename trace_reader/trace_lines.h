@@ -27,8 +27,7 @@ std::string_view tail_line(board_cell cell);
 
 // The collision block's lines: "GAME OWER!!!" (seven times), then
 // "segment x: ROW y: COL ID: INDEX" and "head x: ROW y: COL".
-constexpr std::string_view game_over_line =
-    std::string_view(trace_text::game_over).substr(0, std::string_view(trace_text::game_over).find('\n'));
+constexpr std::string_view game_over_line = trace_text::first_line(trace_text::game_over);
 constexpr int game_over_lines = trace_text::game_over_lines;
 std::string hit_segment_line(board_cell cell, int index);
 std::string hit_head_line(board_cell cell);

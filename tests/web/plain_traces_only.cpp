@@ -2,9 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-// snake_replay's gunzip for replay_check, the Node build of its check:
-// there is no zlib for the browser build, and the watch view's traces are
-// plain, so a gzip'd one is refused as damaged data.
+// snake_replay's gunzip and file follower for replay_check, the Node build
+// of its check: there is no zlib for the browser build, and the watch
+// view's traces are plain and whole, so a gzip'd one is refused as damaged
+// data.
+#include "follow.h"
 #include "gunzip.h"
 
 struct gunzip::stream {};
@@ -21,3 +23,9 @@ bool gunzip::unpack(std::string_view& /*in*/, char* /*out*/, std::size_t /*room*
 }
 
 bool gunzip::finish() { return error_.empty(); }
+
+// Nor does it follow a file as it is written: a followed file ends where
+// it ends now.
+file_follower::file_follower(int fd) : fd_(fd) {}
+file_follower::~file_follower() = default;
+bool file_follower::wait_past(off_t /*read_to*/, const std::function<void()>& /*at_edge*/) { return false; }
