@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sanitizers.h"
+
 namespace {
 
 std::vector<std::string>& verdicts() {
@@ -27,14 +29,8 @@ void abandon_run(const std::string& why) {
 }
 
 bool timings_judged() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(SNAKE_ASAN) || defined(SNAKE_TSAN)
   return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return false;
-#else
-  return true;
-#endif
 #else
   return true;
 #endif

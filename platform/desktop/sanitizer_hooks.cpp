@@ -25,20 +25,7 @@
 //   never the driver's, so freeglut is not named and such a race is still
 //   reported.
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SNAKE_ASAN 1
-#endif
-#if __has_feature(thread_sanitizer)
-#define SNAKE_TSAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SNAKE_ASAN 1
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define SNAKE_TSAN 1
-#endif
+#include "sanitizers.h"
 
 #define SNAKE_HOOK extern "C" __attribute__((visibility("default")))
 

@@ -26,6 +26,7 @@
 #include "game_player.h"
 #include "game_setup.h"
 #include "programs.h"
+#include "trace_check.h"
 
 using namespace std::chrono_literals;
 
@@ -57,11 +58,6 @@ run replay(const std::vector<std::string>& args, const std::string& input = "") 
   run r{std::nullopt, p->out(), p->err(), p->peak_rss_kib().value_or(0)};
   if (status && WIFEXITED(*status)) r.status = WEXITSTATUS(*status);
   return r;
-}
-
-// The number of the line that begins at or holds byte `offset`.
-std::size_t line_at(const std::string& text, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
 // The offset of the `n`-th (from 0) line of `text` that begins with `start`.

@@ -27,10 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool exited_with(const std::optional<int>& status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
 // A file of the test's own, removed when the object goes.
 class trace_file {
  public:

@@ -31,10 +31,6 @@ namespace {
 const std::regex food_line("num: ([0-9]|1[0-5])num_2: ([0-9]|1[0-5])\n");
 const std::string rule = "\n-------------------------------\n";
 
-bool exited_with(const std::optional<int>& status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
 // The game running in a window, with its first tick done. The environment
 // is added to the game's own.
 class game_window {

@@ -27,10 +27,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool exited_with(const std::optional<int>& status, int code) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
 // How many lines of `trace` begin with `start`.
 int lines_beginning(const std::string& trace, const std::string& start) {
   int count = 0;

@@ -6,6 +6,8 @@
 // on a terminal, a pipe, /dev/full or closed, and read as it is written.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -82,3 +84,8 @@ class child_process {
   long peak_rss_kib_ = 0;
   std::thread reader_;
 };
+
+// Whether `status`, a wait status, is an exit with `code`.
+inline bool exited_with(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}

@@ -4,6 +4,8 @@
 
 #include "trace_check.h"
 
+#include <algorithm>
+
 #include "trace_reader.h"
 
 trace_replay replay_trace(const std::string& out) {
@@ -53,4 +55,8 @@ int direction_towards_food(int head_row, int head_col, int food_row, int food_co
 const char* arrow_towards_food(const trace_replay& replay) {
   static const char* const keysyms[] = {"Up", "Down", "Right", "Left"};
   return keysyms[direction_towards_food(replay.head_row, replay.head_col, replay.food_row, replay.food_col)];
+}
+
+std::size_t line_at(const std::string& text, std::size_t offset) {
+  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }

@@ -8,6 +8,7 @@
 // play the real game with.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,3 +39,7 @@ int direction_towards_food(int head_row, int head_col, int food_row, int food_co
 // The arrow key of that direction after the replayed trace, by its X keysym
 // name ("Up", "Down", "Right", "Left").
 const char* arrow_towards_food(const trace_replay& replay);
+
+// The number (from 1) of the line of `text` that begins at or holds byte
+// `offset`, as the trace reader counts its lines.
+std::size_t line_at(const std::string& text, std::size_t offset);

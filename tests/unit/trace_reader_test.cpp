@@ -81,11 +81,6 @@ reading read_trace(const std::string& trace, std::size_t piece, unsigned seed = 
   return r;
 }
 
-// The number of the line that begins at or holds byte `offset`.
-std::size_t line_at(const std::string& text, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
-}
-
 class played_game : public game_test {
  protected:
   // Plays a game (game_player.h), noting what the game's frame was given
