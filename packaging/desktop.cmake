@@ -51,34 +51,14 @@ foreach(size 16 24 32 48 64 128 256)
   install(FILES icons/${size}x${size}/snake_game.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The player's docs: the parts of README.md marked for them (what the game
-# is, its keys, its trace), and TRACE.md beside it. Links into docs/ become
-# the names of the files beside it, and pictures are left out, so that
+# The player's docs: docs/PLAYING.md (what the game is, its keys, its trace,
+# watching and keeping games, the browser game) as the README, and TRACE.md
+# beside it, which is all it links to. Pictures are left out, so that
 # nothing points at a file a distribution has compressed or not installed.
-file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-set(begin_marker "<!-- the installed README: begin -->\n")
-set(end_marker "<!-- the installed README: end -->")
-string(LENGTH "${begin_marker}" begin_length)
-string(LENGTH "${end_marker}" end_length)
-set(installed_readme "")
-while(readme MATCHES "${begin_marker}")
-  string(FIND "${readme}" "${begin_marker}" from)
-  string(FIND "${readme}" "${end_marker}" to)
-  if(to LESS from)
-    message(FATAL_ERROR "README.md: an installed part ends before it begins")
-  endif()
-  math(EXPR from "${from} + ${begin_length}")
-  math(EXPR length "${to} - ${from}")
-  string(SUBSTRING "${readme}" ${from} ${length} part)
-  string(APPEND installed_readme "${part}")
-  math(EXPR to "${to} + ${end_length}")
-  string(SUBSTRING "${readme}" ${to} -1 readme)
-endwhile()
+file(READ ${PROJECT_SOURCE_DIR}/docs/PLAYING.md installed_readme)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/PLAYING.md)
 string(REGEX REPLACE "!\\[[^]\n]*\\]\\([^)\n]*\\)\n*" "" installed_readme "${installed_readme}")
-string(REGEX REPLACE "\\[([^]\n]*)\\]\\(docs/[^)\n]*\\)" "\\1" installed_readme "${installed_readme}")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.md CONTENT "${installed_readme}" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/TRACE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

@@ -19,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -291,13 +292,13 @@ INSTANTIATE_TEST_SUITE_P(Traces, hostile_trace, ::testing::ValuesIn(hostile_case
 
 // The bytes `next()` gives, until it gives none, gzip'd as gzip(1) writes
 // them, never held whole.
-std::string gzipped(const std::function<std::string()>& next) {
+std::string gzipped(const std::function<std::string_view()>& next) {
   z_stream z{};
   EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
   std::string out;
   char buffer[1 << 16];
   for (bool last = false; !last;) {
-    const std::string in = next();
+    const std::string_view in = next();
     last = in.empty();
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): zlib reads, never writes
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -315,7 +316,7 @@ std::string gzipped(const std::function<std::string()>& next) {
 
 std::string gzipped(const std::string& text) {
   bool given = false;
-  return gzipped([&] { return std::exchange(given, true) ? std::string() : text; });
+  return gzipped([&] { return std::exchange(given, true) ? std::string_view() : std::string_view(text); });
 }
 
 // A gzip'd trace is read as it comes, unpacked, from a file or standard
@@ -328,9 +329,14 @@ TEST_F(check_files, AGzippedTraceIsUnpackedAsItComes) {
   const std::string broken_trace = replaced_line(game.trace, nth_line(game.trace, "snaik: ", 9), "snaik: x=9, y=9\n");
   const std::string packed = gzipped(game.trace);
   const std::size_t half = game.trace.size() / 2;
+  // One megabyte of the line at a time, the same buffer each time: the
+  // test holds no more than that (a sanitizer's build keeps what is freed
+  // a while, and a child begins with the test's memory).
   int megabytes = 0;
-  const std::string bomb = gzipped([&] {
-    return megabytes++ == 0 ? "num: 1num_2: 2\n" : megabytes <= 200 ? std::string(1 << 20, 'x') : std::string();
+  const std::string megabyte(1 << 20, 'x');
+  const std::string bomb = gzipped([&]() -> std::string_view {
+    if (megabytes++ == 0) return "num: 1num_2: 2\n";
+    return megabytes <= 201 ? std::string_view(megabyte) : std::string_view();
   });
   const auto verdict_of = [](const run& r) { return r.out.substr(r.out.find(':')); };
   const run expected = replay({"--check", plain});
