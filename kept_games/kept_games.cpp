@@ -108,18 +108,6 @@ std::optional<kept_game> game_of(std::string_view line, std::string& why) {
   return std::nullopt;
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> state_folder(std::string& why) {
@@ -193,7 +181,7 @@ bool write_index(const std::string& folder, const std::vector<kept_game>& games,
     why = "cannot write " + temporary + ": " + error_text(errno);
     return false;
   }
-  const bool written = write_all(fd, text) && fsync(fd) == 0;
+  const bool written = write_whole(fd, text) && fsync(fd) == 0;
   const int error = errno;
   if (close(fd) != 0 || !written) {
     why = "cannot write " + temporary + ": " + error_text(written ? errno : error);
@@ -305,6 +293,18 @@ void settle(kept_game& game, const std::string& folder) {
   if (fd >= 0) close(fd);
   reader.finish();
   judge(game, reader);
+}
+
+bool write_whole(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 const char* verdict_words(kept_game::state verdict) {

@@ -98,6 +98,10 @@ bool keeper_alive(const kept_game& game);
 // last whole line.
 void settle(kept_game& game, const std::string& folder);
 
+// Writes all of `text` to `fd`, resumed after a signal; false on an error
+// (errno says which). For the index and for the keeper's traces.
+bool write_whole(int fd, std::string_view text);
+
 // The verdict's word in the index and in --list: "playing", "keeps the
 // rules", "breaks the rules".
 const char* verdict_words(kept_game::state verdict);

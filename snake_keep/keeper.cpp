@@ -87,18 +87,6 @@ int exit_status_of(int status) {
   return 1;
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // --- The keeping ------------------------------------------------------------
 
 // The kept trace as it is written: its folder, its name, its descriptor.
@@ -198,7 +186,7 @@ bool gzip_file(const std::string& from, const std::string& to, std::string& why)
       z.next_out = reinterpret_cast<Bytef*>(output);
       z.avail_out = sizeof output;
       deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-      ok = write_all(out, std::string_view(output, sizeof output - z.avail_out));
+      ok = write_whole(out, std::string_view(output, sizeof output - z.avail_out));
     } while (ok && z.avail_out == 0);
   }
   deflateEnd(&z);
@@ -327,8 +315,8 @@ int keep_game(const keep_options& o) {
     const std::size_t whole = held.rfind('\n') + 1;
     if (whole == 0) continue;
     const std::string_view lines(held.data(), whole);
-    if (t.fd >= 0 && !write_all(t.fd, lines)) t.lose("cannot write " + t.path(t.name) + ": " + error_text(errno));
-    if (tee && !write_all(STDOUT_FILENO, lines)) tee = false;
+    if (t.fd >= 0 && !write_whole(t.fd, lines)) t.lose("cannot write " + t.path(t.name) + ": " + error_text(errno));
+    if (tee && !write_whole(STDOUT_FILENO, lines)) tee = false;
     reader.feed(lines);
     any = true;
     held.erase(0, whole);

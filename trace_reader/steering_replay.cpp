@@ -30,6 +30,9 @@ constexpr unsigned state_of(unsigned goal, unsigned move, unsigned waiting, unsi
 }
 constexpr unsigned states = 1U << 10;
 
+// The tick's step is done: nothing of the goal to read before its next line.
+unsigned steps_done(unsigned s) { return state_of(goal_of(s), move_of(s), waiting_of(s), between_reads); }
+
 }  // namespace
 
 steering_replay::steering_replay() : states_{static_cast<state>(state_of(dir_up, dir_up, 0, between_reads))} {}
@@ -60,23 +63,27 @@ void steering_replay::close() {
   }
 }
 
-bool steering_replay::key(int goal, codes& could) {
+template <typename Shows, typename Then>
+bool steering_replay::observe(int code, codes& could, Shows shows, Then then) {
   close();
-  // The key reads the goal once the key before it has applied its rule.
   could = 0;
   kept_.clear();
   for (const state s : states_) {
-    if (waiting_of(s) != 0) continue;
-    could |= 1U << goal_of(s);
-    if (goal_of(s) == static_cast<unsigned>(goal)) kept_.push_back(s);
+    const int shown = shows(s);
+    if (shown < 0) continue;
+    could |= 1U << static_cast<unsigned>(shown);
+    if (shown == code) kept_.push_back(static_cast<state>(then(s)));
   }
-  return keep();
-}
-
-bool steering_replay::keep() {
   if (kept_.empty()) return false;  // the states stay as they were, for the fault's words
   states_.swap(kept_);
   return true;
+}
+
+bool steering_replay::key(int goal, codes& could) {
+  // The key reads the goal once the key before it has applied its rule.
+  return observe(
+      goal, could, [](unsigned s) { return waiting_of(s) == 0 ? static_cast<int>(goal_of(s)) : -1; },
+      [](unsigned s) { return s; });
 }
 
 void steering_replay::arrow(int code) {
@@ -88,17 +95,8 @@ void steering_replay::shift_done() {
 }
 
 bool steering_replay::head_moved(int code, codes& could) {
-  close();
-  could = 0;
-  kept_.clear();
-  for (const state s : states_) {
-    if (step_of(s) != latched) continue;
-    could |= 1U << move_of(s);
-    if (move_of(s) == static_cast<unsigned>(code)) {
-      kept_.push_back(static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), between_reads)));
-    }
-  }
-  return keep();
+  return observe(
+      code, could, [](unsigned s) { return step_of(s) == latched ? static_cast<int>(move_of(s)) : -1; }, steps_done);
 }
 
 void steering_replay::tick_written() {
@@ -106,15 +104,7 @@ void steering_replay::tick_written() {
 }
 
 bool steering_replay::pending(int goal, codes& could) {
-  close();
-  could = 0;
-  kept_.clear();
-  for (const state s : states_) {
-    if (step_of(s) < read) continue;
-    could |= 1U << (step_of(s) - read);
-    if (step_of(s) == read + static_cast<unsigned>(goal)) {
-      kept_.push_back(static_cast<state>(state_of(goal_of(s), move_of(s), waiting_of(s), between_reads)));
-    }
-  }
-  return keep();
+  return observe(
+      goal, could, [](unsigned s) { return step_of(s) >= read ? static_cast<int>(step_of(s) - read) : -1; },
+      steps_done);
 }

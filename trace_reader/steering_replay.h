@@ -64,8 +64,12 @@ class steering_replay {
   // Adds every state that the hidden steps now possible lead to.
   void close();
 
-  // The states a line has kept (kept_) become the states; false if none.
-  bool keep();
+  // After the hidden steps now possible, keeps the states in which the line
+  // read shows `code` (`shows(s)`: the code a state would show, or -1 for
+  // none), each turned by `then`; `could` gets the codes some state shows.
+  // False if none is kept (the states then stay as they were).
+  template <typename Shows, typename Then>
+  bool observe(int code, codes& could, Shows shows, Then then);
 
   std::vector<state> states_;  // no two alike
   std::vector<state> kept_;    // room for the next states, kept to spare an allocation a line
