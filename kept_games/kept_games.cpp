@@ -266,10 +266,11 @@ void judge(kept_game& game, const trace_reader& reader) {
   game.pid = 0;
 }
 
-void settle(kept_game& game, const std::string& folder) {
+bool settle(kept_game& game, const std::string& folder) {
   trace_reader reader;
   const std::string path = folder + "/games/" + game.file;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(*-vararg)
+  if (fd < 0 && errno == ENOENT) return false;
   struct stat status {};
   if (fd >= 0 && fstat(fd, &status) == 0) {
     // Where its last whole line ends.
@@ -293,6 +294,16 @@ void settle(kept_game& game, const std::string& folder) {
   if (fd >= 0) close(fd);
   reader.finish();
   judge(game, reader);
+  return true;
+}
+
+void settle_stale(std::vector<kept_game>& games, const std::string& folder, long keeper) {
+  std::vector<kept_game> settled;
+  for (kept_game& g : games) {
+    const bool stale = g.verdict == kept_game::state::playing && g.pid != keeper && !keeper_alive(g);
+    if (!stale || settle(g, folder)) settled.push_back(std::move(g));
+  }
+  games = std::move(settled);
 }
 
 bool write_whole(int fd, std::string_view text) {

@@ -95,8 +95,14 @@ bool keeper_alive(const kept_game& game);
 
 // A game noted as being played by a keeper that is gone (killed, or its
 // machine stopped): its trace in `folder`'s games/ judged now, up to its
-// last whole line.
-void settle(kept_game& game, const std::string& folder);
+// last whole line. False if its trace is not there (the keeper lost it, on
+// a full disk say): the game is no longer kept.
+bool settle(kept_game& game, const std::string& folder);
+
+// The games of `games` as they stand: those whose keeper is gone settled,
+// and those whose trace is lost left out (`keeper`: the calling keeper's
+// process, whose own game is not settled).
+void settle_stale(std::vector<kept_game>& games, const std::string& folder, long keeper = 0);
 
 // Writes all of `text` to `fd`, resumed after a signal; false on an error
 // (errno says which). For the index and for the keeper's traces.

@@ -211,9 +211,7 @@ bool change_index(const std::string& folder, Change change, std::string& why) {
   }
   index_reading reading = read_index(folder);
   for (const std::string& fault : reading.faults) std::fprintf(stderr, "snake_keep: %s (skipped)\n", fault.c_str());
-  for (kept_game& g : reading.games) {
-    if (g.verdict == kept_game::state::playing && g.pid != getpid() && !keeper_alive(g)) settle(g, folder);
-  }
+  settle_stale(reading.games, folder, getpid());
   change(reading.games);
   return write_index(folder, reading.games, why);
 }

@@ -24,9 +24,7 @@ std::optional<index_reading> reading(std::string& folder, std::string& why) {
   for (const std::string& fault : r.faults) std::fprintf(stderr, "snake_replay: %s (skipped)\n", fault.c_str());
   // A game whose keeper is gone is as its trace is now (the next keeper
   // notes it so in the index).
-  for (kept_game& g : r.games) {
-    if (g.verdict == kept_game::state::playing && !keeper_alive(g)) settle(g, folder);
-  }
+  settle_stale(r.games, folder);
   return r;
 }
 

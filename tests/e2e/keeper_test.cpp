@@ -271,29 +271,46 @@ TEST_F(kept_games, TwoGamesAtOnceAreBothKept) {
   EXPECT_EQ(files, 2);
 }
 
-// A full disk (a file size limit makes each write past it fail, as on a
-// disk with no room) or no folder to keep in: the game plays all the same,
-// one line says that it is not kept, and the index is as it was.
+// A full disk, or no folder to keep in: the game plays all the same, one
+// line says that it is not kept, and nothing of the game is left behind. A
+// disk with no room is a tmpfs of its own, full (in a mount namespace of
+// the keeper's, so root alone can make it); a disk that fills while the
+// game is played is a file size limit put on the keeper, not on the game,
+// once the game has begun.
 TEST_F(kept_games, AFullDiskOrNoFolderLosesOnlyTheKeeping) {
+  const std::string no_room = home_ + "/no-room";
+  fs::create_directory(no_room);
+  std::ofstream(home_ + "/a-file") << "not a folder\n";
   const struct {
     const char* name;
-    std::string shell;  // before the keeper is started
+    std::string command;  // the keeper's, in bash
     std::string state_home;
+    bool fills = false;  // the limit comes once the game has begun
   } cases[] = {
-      {"a disk with no room", "ulimit -f 0; ", home_},
-      {"a disk that fills while the game is played", "ulimit -f 1; ", home_},
-      {"no folder", "", home_ + "/a-file"},
+      {"a disk with no room",
+       "exec unshare -m bash -c 'mount -t tmpfs -o size=16k tmpfs \"$XDG_STATE_HOME\" && "
+       "head -c 65536 /dev/zero > \"$XDG_STATE_HOME/filler\" 2>/dev/null; exec \"$0\" --tee' \"$0\"",
+       no_room},
+      {"a disk that fills while the game is played", "exec \"$0\" --tee", home_, true},
+      {"no folder", "exec \"$0\" --tee", home_ + "/a-file"},
   };
-  std::ofstream(home_ + "/a-file") << "not a folder\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.state_home == no_room && getuid() != 0) {
+      ADD_FAILURE() << "a tmpfs of its own needs root: run as root, as CI does";
+      continue;
+    }
     x_client x;
     std::vector<std::string> env = environment();
     env[0] = "XDG_STATE_HOME=" + c.state_home;
-    child_process keep("/bin/bash", {"-c", c.shell + "exec \"$0\" --tee", snake_keep_path()}, env,
-                       child_process::output::pipe);
+    child_process keep("/bin/bash", {"-c", c.command, snake_keep_path()}, env, child_process::output::pipe);
     const auto window = x.wait_for_window("Hello world!");
     ASSERT_TRUE(window) << keep.err();
+    if (c.fills) {
+      ASSERT_TRUE(wait_for_ticks(3));
+      child_process limit("/usr/bin/prlimit", {"--pid", std::to_string(keep.pid()), "--fsize=300"});
+      ASSERT_TRUE(exited_with(limit.wait_exit(20s), 0)) << limit.err();
+    }
     // Once the keeping is lost, the game plays on: three ticks more.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (keep.err().empty() && std::chrono::steady_clock::now() < deadline) {

@@ -6,6 +6,7 @@
 // and which games stay when the newest and the best are kept.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,6 +111,36 @@ TEST_F(index_folder, HostileLinesAreSkippedWithTheirNumberAndReason) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(r.faults[i].rfind(expected[i], 0), 0U) << r.faults[i];
   }
+}
+
+// A game noted as played by a keeper that is gone is judged by its trace,
+// up to its last whole line; one whose trace is lost is no longer kept;
+// one whose keeper runs stays as it is.
+TEST_F(index_folder, GamesWhoseKeeperIsGoneAreSettledByTheirTraces) {
+  std::filesystem::create_directory(folder_ + "/games");
+  const std::string two_ticks =
+      "num: 10num_2: 5\n"
+      "snaik: x=2, y=2\n\n-------------------------------\nsnaik: x=2, y=3\nTEST: 0\nSAS 0\n"
+      "snaik: x=2, y=3\n\n-------------------------------\nsnaik: x=2, y=4\nTEST: 0\nSAS 0\n";
+  std::ofstream(folder_ + "/games/gone.txt") << two_ticks << "snaik: x=2, y=4\n\n---";  // cut inside a line
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);  // a process number no keeper has any more
+  std::vector<kept_game> games = {game("2 10:00:00", 0, kept_game::state::playing),
+                                  game("2 10:01:00", 0, kept_game::state::playing),
+                                  game("2 10:02:00", 0, kept_game::state::playing)};
+  games[0].file = "gone.txt";
+  games[0].pid = child;
+  games[1].file = "lost.txt";
+  games[1].pid = child;
+  games[2].pid = getpid();  // still running
+  const std::string running = games[2].file;
+  settle_stale(games, folder_);
+  ASSERT_EQ(files_of(games), (std::vector<std::string>{"gone.txt", running}));
+  EXPECT_EQ(games[0].verdict, kept_game::state::keeps_rules) << "judged up to its last whole line";
+  EXPECT_EQ(games[0].ticks, 2);
+  EXPECT_EQ(games[1].verdict, kept_game::state::playing);
 }
 
 TEST(kept_games, TheBestKeepTheRulesByScoreThenFewerTicksThenTheEarlier) {
