@@ -168,6 +168,8 @@ describe('a real game watched again', () => {
     await page.click('#share');
     await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
     const url = await page.$eval('#link', (element) => element.href);
+    // The link shows at once; the words follow the clipboard's answer.
+    await until(() => messageOf(page).then((text) => text !== 'This game keeps the rules.'), 20000, 'the share');
     assert.match(await messageOf(page), /^(The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.|The link to this game was shared\.)$/);
     const fragment = new URL(url).hash.slice(1);
     const ticks = Number(/ (\d+) ticks?,/.exec(file.line)[1]);
@@ -288,6 +290,7 @@ describe('a real game watched again', () => {
       assert.equal((await verdictOf(page)).line, 'the best game' + unnamed(file.line), button);
       if (button === 'Share') {
         await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link made at once');
+        await until(() => messageOf(page).then((text) => text !== 'This game keeps the rules.'), 20000, 'its words');
         assert.match(await messageOf(page), /^(The link to this game is below; Share this game hands it on\.|The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.)$/);
         const url = await page.$eval('#link', (element) => element.href);
         const linked = await open(site.browser, url, {viewport});
