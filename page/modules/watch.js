@@ -202,8 +202,15 @@ function start() {
   const call = (name) => () => {
     if (window.Module.calledRun && window.Module[name]) window.Module[name]();
   };
-  watchContext(canvas, {lost: () => {}, restored: call('_snake_gl_restored')});
-  const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
+  // The program draws the board only when it changes: a new drawing buffer,
+  // or a context back, is drawn on at once.
+  const redraw = call('_watch_redraw');
+  const restored = call('_snake_gl_restored');
+  watchContext(canvas, {lost: () => {}, restored: () => {
+    restored();
+    redraw();
+  }});
+  const buffer = bufferFitter(canvas, redraw);
   controls();
   window.Module = {
     canvas,

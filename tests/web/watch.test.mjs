@@ -155,6 +155,39 @@ describe('a real game watched again', () => {
     }
   });
 
+  test('a board at rest asks for no frame of the program\'s, and is drawn again on a new drawing buffer',
+       async () => {
+    const file = checked(dir, 'at rest.txt', game.trace);
+    const page = await watchPage();
+    await page.click('button[data-speed="8"]');
+    await (await page.$('#file')).uploadFile(file.path);
+    await until(() => ended(page), 60000, 'the end of the game watched');
+    await framesDrawn(page, 2);
+    // Each frame of the program's ends in the page's postMainLoop.
+    await page.evaluate(() => {
+      const after = window.Module.postMainLoop;
+      window.programFrames = 0;
+      window.Module.postMainLoop = () => {
+        ++window.programFrames;
+        after();
+      };
+    });
+    const programFrames = () => page.evaluate(() => window.programFrames);
+    await framesDrawn(page, 10);
+    assert.equal(await programFrames(), 0, 'no frame of the program\'s at the game\'s end');
+    // A smaller board, then the first again: each a new drawing buffer, cleared.
+    const bufferWidth = () => page.$eval('#canvas', (element) => element.width);
+    await page.setViewport({width: 1024, height: 768});
+    await until(async () => (await bufferWidth()) < 800, 20000, 'a smaller drawing buffer');
+    await until(async () => (await programFrames()) > 0, 20000, 'a frame on it');
+    await page.setViewport(viewport);
+    await until(async () => (await bufferWidth()) === 800, 20000, 'the drawing buffer as it was');
+    await framesDrawn(page, 2);
+    assert.deepEqual(differences(await readCanvas(page), game.board), [], 'the game\'s last board drawn again');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('Watch this game on the game\'s page shows it with --check\'s verdict', () => {
     const file = checked(dir, 'handed.txt', game.trace);
     assert.equal(game.handedVerdict, 'this game' + unnamed(file.line));
@@ -326,23 +359,31 @@ describe('a real game watched again', () => {
   }
 
   test('each tick is shown its delay after the last one\'s time, divided by the speed chosen; ' +
-       'a board far behind goes on from where it is', async () => {
+       'a speed chosen meanwhile keeps the part waited; a board far behind goes on from where it is', async () => {
     const {page, at} = await handPaced('game 2.txt');
     const delays = tickDelays(game.trace);
     assert.ok(delays.length > 8, `${delays.length - 1} ticks`);
     let due = 0;  // when the tick on the board was due, on the page's clock
-    // Each tick at a speed, the frame that shows it coming `late` ms after
-    // its time: a slow frame's 50 ms, whose lateness the next tick's time
-    // does not take over, or 5 s, a page hidden meanwhile, whose board then
-    // goes on at its pace from that frame, not racing through the ticks it
-    // missed.
+    let now = 0;  // the page's clock
+    let pace = 1;  // the speed in force
+    // Each tick at a speed, chosen just after the tick before was shown,
+    // the frame that shows it coming `late` ms after its time: a slow
+    // frame's 50 ms, whose lateness the next tick's time does not take
+    // over, or 5 s, a page hidden meanwhile, whose board then goes on at
+    // its pace from that frame, not racing through the ticks it missed. The
+    // speed changed while a tick waits leaves the part of its delay waited
+    // the same part of it (replay_pacer's rule, the desktop's too): the
+    // time still to wait is scaled by the old speed over the new.
     for (const [tick, speed, late] of [[1, 1, 0.5], [2, 8, 50], [3, 2, 0.5], [4, 4, 50], [5, 1, 0.5], [6, 8, 0.5],
                                        [7, 2, 5000], [8, 2, 0.5]]) {
       await page.click(`button[data-speed="${speed}"]`);
+      due = now - (now - due) * pace / speed;
+      pace = speed;
       const time = due + delays[tick] / speed;
       assert.equal(await at(time - 0.5), tick - 1, `tick ${tick} at ${speed}x, just before its time`);
-      assert.equal(await at(time + late), tick, `tick ${tick} at ${speed}x, ${late} ms after its time`);
-      due = late > 100 ? time + late : time;
+      now = time + late;
+      assert.equal(await at(now), tick, `tick ${tick} at ${speed}x, ${late} ms after its time`);
+      due = late > 100 ? now : time;
     }
     assert.deepEqual(page.errors, []);
     await page.close();
