@@ -13,7 +13,9 @@
 // line for the same file; a broken file, dropped on the board, is refused
 // with the same line as --check gives it and a plain message. The
 // game-over message's Watch and Share open the best game there, Share
-// with its link made at once.
+// with its link made at once. A game's link is the desktop's too:
+// snake_replay's own --link and --check, built for Node, make the link
+// the watch view opens and check the link its Share makes.
 import {before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -21,7 +23,7 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {replayCheckTool} from './support/paths.mjs';
+import {replayCheckTool, replayLinkTool} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
 import {dropOnBoard, gameOverMessage, open, servedSite, siteKept, startNow} from './support/pages.mjs';
 import {until} from './support/waits.mjs';
@@ -60,6 +62,21 @@ function tickDelays(trace) {
 
 // A verdict's line without the name it gives the trace.
 const unnamed = (line) => line.slice(line.indexOf(': '));
+
+// The counts of a verdict that the game keeps the rules: {ticks, foods, score}.
+function countsOf(line) {
+  const found = /: keeps the rules: (\d+) ticks?, (\d+) foods?, score (\d+), /.exec(line);
+  assert.ok(found, line);
+  return {ticks: Number(found[1]), foods: Number(found[2]), score: Number(found[3])};
+}
+
+// The desktop's snake_replay, built for Node from its own code: `args` as
+// it takes them (replay_link: --link's; replay_check: --check's); resolves
+// to {status, out, err}.
+function desktop(tool, args) {
+  const result = spawnSync(process.execPath, [tool, ...args], {encoding: 'utf8'});
+  return {status: result.status, out: result.stdout, err: result.stderr};
+}
 
 // The pixels at which two pictures of the same size differ, at most a few.
 function differences(a, b) {
@@ -249,6 +266,53 @@ describe('a real game watched again', () => {
       assert.equal(await refused.$eval('#share', (element) => element.disabled), true);
       await refused.close();
     }
+  });
+
+  test('a link the desktop makes (snake_replay --link) shows the same game in the watch view, to the same ' +
+       'board, with the game\'s ticks, foods and score', async () => {
+    const file = checked(dir, 'desktop link.txt', game.trace);
+    const made = desktop(replayLinkTool, ['--site', site.server.url, file.path]);
+    assert.equal(made.status, 0, made.err);
+    assert.match(made.out, /^http:\/\/[^#]+\/watch\.html#[A-Za-z0-9_-]+\n$/);
+    const url = made.out.trim();
+    assert.equal(new URL('.', url).href, site.server.url, 'on the site asked for');
+    const page = await open(site.browser, url, {viewport});
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict on the desktop\'s link');
+    await page.click('button[data-speed="8"]');
+    const {line} = await verdictOf(page);
+    assert.equal(line, 'link' + unnamed(file.line));
+    const {ticks, foods} = replay(game.trace);
+    assert.deepEqual(countsOf(line), {ticks, foods, score: 100 * foods}, 'the game\'s own counts');
+    await until(() => ended(page), 60000, 'the end of the game linked');
+    assert.deepEqual(differences(await readCanvas(page), game.board), [], 'the game\'s last board');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a link the watch view makes (Share) is the desktop\'s: snake_replay --check finds the game\'s counts ' +
+       'in it, and --link makes the same link', async () => {
+    const file = checked(dir, 'shared link.txt', game.trace);
+    const page = await watchPage();
+    await (await page.$('#file')).uploadFile(file.path);
+    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+    await page.click('#share');
+    await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
+    const url = await page.$eval('#link', (element) => element.href);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    const fragment = '#' + url.split('#')[1];
+    for (const given of [url, fragment]) {
+      assert.deepEqual(desktop(replayCheckTool, [given]), {status: 0, out: '(link)' + unnamed(file.line) + '\n', err: ''},
+                       given);
+    }
+    const {ticks, foods} = replay(game.trace);
+    assert.deepEqual(countsOf(file.line), {ticks, foods, score: 100 * foods}, 'the game\'s own counts');
+    assert.deepEqual(desktop(replayLinkTool, ['--site', new URL('.', url).href, file.path]),
+                     {status: 0, out: url + '\n', err: ''}, 'the desktop\'s link for the same file');
+    // Cut: refused, as the page refuses it.
+    const cut = desktop(replayCheckTool, [url.slice(0, -3)]);
+    assert.equal(cut.status, 1);
+    assert.equal(cut.err, 'snake_replay: the link is refused: This link is not whole: it was cut or changed on the way.\n');
   });
 
   test('Share hands the link to the share sheet where there is one, else to the clipboard, and says so', async () => {
