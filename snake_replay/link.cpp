@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "trace_link.h"
 #include "verdict.h"
@@ -58,4 +59,13 @@ std::optional<std::string> link_fragment(const std::string& argument) {
   const std::size_t hash = argument.find('#');
   if (hash == std::string::npos) return std::string();
   return argument.substr(hash + 1);
+}
+
+std::unique_ptr<trace_input> open_link(const std::string& fragment) {
+  link_answer rebuilt = trace_of_link(fragment);
+  if (!rebuilt.refusal.empty()) {
+    std::fprintf(stderr, "snake_replay: the link is refused: %s\n", rebuilt.refusal.c_str());
+    return nullptr;
+  }
+  return std::make_unique<trace_input>("(link)", std::move(rebuilt.value));
 }

@@ -7,6 +7,7 @@
 // codec), and a link, whole or its fragment, made back into the trace.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,3 +26,8 @@ int print_link(trace_input& input, const std::string& address);
 // The fragment of `argument` if it is a link: "https://HOST/...#FRAGMENT",
 // "http://...#FRAGMENT" or "#FRAGMENT". None for anything else (a file).
 std::optional<std::string> link_fragment(const std::string& argument);
+
+// The game of the link whose fragment is `fragment` (link_fragment()'s),
+// rebuilt into a trace to read, called "(link)"; none if the link is
+// refused, which is said on standard error.
+std::unique_ptr<trace_input> open_link(const std::string& fragment);

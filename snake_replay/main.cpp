@@ -20,7 +20,6 @@
 #include "kept.h"
 #include "link.h"
 #include "show.h"
-#include "trace_link.h"
 #include "verdict.h"
 
 namespace {
@@ -213,12 +212,8 @@ int main(int argc, char** argv) {
     input = std::make_unique<trace_input>(kept->path);
     follow = follow || kept->playing;
   } else if (const std::optional<std::string> fragment = link_fragment(*o.file)) {
-    const link_answer rebuilt = trace_of_link(*fragment);
-    if (!rebuilt.refusal.empty()) {
-      std::fprintf(stderr, "snake_replay: the link is refused: %s\n", rebuilt.refusal.c_str());
-      return 1;
-    }
-    input = std::make_unique<trace_input>("(link)", rebuilt.value);
+    input = open_link(*fragment);
+    if (!input) return 1;
   } else {
     input = std::make_unique<trace_input>(*o.file);
   }

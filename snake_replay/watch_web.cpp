@@ -5,28 +5,33 @@
 // snake_watch: the browser's watch view, a recorded game shown again on the
 // page's board. The page holds the trace's bytes (a file the player opened,
 // or a trace rebuilt from a link) and hands them over piece by piece when
-// asked (Module.watchedPiece); the trace reader reads them twice: once
-// whole at the start, for the verdict in the words of snake_replay --check
-// (verdict.h), and again as the window shows it, at most `ticks_ahead`
-// ticks ahead, so a long game costs no more memory than a short one. Each
-// tick is shown after its own delay, divided by the speed the player
-// chose, and drawn by the game's own draw_view(). A link's fragment
-// (trace_link.h) comes the same way and is rebuilt into the trace watched;
-// the link of the game watched is made here too. No keyboard callback: the
-// keys steer nothing here. One thread, no workers.
+// asked (Module.watchedPiece); the trace reader reads them: once whole at
+// the start, for the verdict in the words of snake_replay --check
+// (verdict.h), and again as the board shows it, as the desktop's window
+// does: the pace is replay_pacer's (pacer.h), on the page's clock, which
+// asks for the ticks it reads ahead and keeps behind the board, and for
+// the start again when a seek goes back past those. Each tick is drawn by
+// the game's own draw_view(). The page passes on the player's keys and
+// buttons (pause, a step, a seek, the speed) and is told what the board
+// shows and how it is paced. A link's fragment (trace_link.h) comes the
+// same way and is rebuilt into the trace watched; the link of the game
+// watched is made here too. No keyboard callback of GLUT's: the page reads
+// the keys. One thread, no workers.
 #include <GL/freeglut.h>
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw.h"
+#include "pacer.h"
 #include "trace_link.h"
 #include "trace_reader.h"
 #include "verdict.h"
@@ -70,36 +75,42 @@ EM_JS(void, tell_shown, (int tick, int last), {
   if (Module['onShown']) Module['onShown'](tick, !!last);
 });
 
+// Tells the page the speed in force and whether the board is paused.
+EM_JS(void, tell_pace, (double speed, int paused), {
+  if (Module['onPace']) Module['onPace'](speed, !!paused);
+});
+
 namespace {
 
-constexpr int piece_size = 1 << 16;      // bytes asked for at a time
-constexpr std::size_t ticks_ahead = 64;  // read ahead of the board, at most
+constexpr int piece_size = 1 << 16;  // bytes asked for at a time
 
-// A tick that is due but not yet shown this long after its time (a page
-// that was hidden, or a slow frame): the pace starts again from the frame
-// that shows it.
-constexpr double behind_ms = 100;
-
-struct shown_tick {
-  frame_view view;
-  int tick;
-  int delay;  // nanoseconds the game slept before it
-};
+// The page's clock (performance.now(), in milliseconds) as the pacer counts,
+// to the nearest nanosecond: a moment a whole delay after another is then
+// that delay after it, not a nanosecond short.
+pace_time now() {
+  return std::chrono::round<pace_time>(std::chrono::duration<double, std::milli>(emscripten_get_now()));
+}
 
 // The game being watched.
 struct watched_game {
-  trace_reader reader;  // the second reading, as the board shows it
-  double offset = 0;    // the next byte it reads
-  bool read_whole = false;
-  std::deque<shown_tick> next;  // read, not yet shown
-  frame_view shown{};
-  int shown_tick = -1;  // none yet
-  double due = 0;       // when the tick shown was due, in emscripten_get_now()'s milliseconds
+  replay_pacer pacer{true};  // the page keeps the bytes: they can be read again from the start
+  int ticks = 0;             // the game's last tick (its whole ticks), as the first reading counted them
+  // The reading for the board, as the pacer asks for ticks.
+  std::unique_ptr<trace_reader> reader;
+  double offset = 0;      // the next byte it reads
+  std::string_view left;  // of `piece`: read, not yet fed
+  // What the page was last told.
+  std::optional<int> told_tick;
+  bool told_last = false;
 };
 
 std::unique_ptr<watched_game> game;
 std::string rebuilt;     // the trace rebuilt from a link, read in place of the page's bytes
 bool from_link = false;  // the trace watched is `rebuilt`
+std::vector<char> piece(piece_size);
+double speed = 1;                                  // the player's, kept from one game to the next
+bool board_stale = true;                           // the board is to be drawn at the next frame
+std::optional<std::pair<double, bool>> told_pace;  // the speed and pause the page was last told
 
 // The watched trace's bytes from `offset`, at most `size`: how many.
 int read_piece(double offset, char* buffer, int size) {
@@ -126,54 +137,116 @@ std::optional<std::string> whole_bytes(std::size_t most) {
 void say_link(const std::string& text, bool made, bool refused) {
   tell_link(text.data(), static_cast<int>(text.size()), made ? 1 : 0, refused ? 1 : 0);
 }
-std::vector<char> piece(piece_size);
-double speed = 1;
-bool paused = false;
 
-// Reads the trace ahead of the board until `ticks_ahead` ticks wait, or
-// the reader has read it all (to its end, or to a fault).
-void read_ahead() {
-  while (!game->read_whole && game->next.size() < ticks_ahead) {
-    const int got = read_piece(game->offset, piece.data(), piece_size);
-    game->offset += got;
-    if (got == 0) {
-      game->reader.finish();
-      game->read_whole = true;
-    } else if (!game->reader.feed(piece.data(), static_cast<std::size_t>(got))) {
-      game->read_whole = true;  // a fault: the ticks before it are shown
+// The reading for the board, from the trace's first byte.
+void read_from_start() {
+  game->reader = std::make_unique<trace_reader>();
+  game->offset = 0;
+  game->left = {};
+  game->reader->on_tick([](const trace_tick& tick) {
+    game->pacer.add({tick.tick, tick.delay, tick.game_over, tick.view});
+  });
+}
+
+// Hands the pacer the ticks it wants, read at once (the bytes are the
+// page's, and the reader is fast): as many as it holds ahead of the board,
+// or all of them up to a seek's tick; from the start again when a seek
+// goes back past those it keeps.
+void read_for_board() {
+  replay_pacer& pacer = game->pacer;
+  for (;;) {
+    if (pacer.wants_from_start()) {
+      read_from_start();
+      pacer.restarted();
+    }
+    if (!pacer.wants_ticks()) return;
+    if (game->left.empty()) {
+      const int got = read_piece(game->offset, piece.data(), piece_size);
+      game->offset += got;
+      if (got == 0) {
+        game->reader->finish();
+        pacer.source_ended();
+        return;
+      }
+      game->left = std::string_view(piece.data(), static_cast<std::size_t>(got));
+    }
+    // A line at a time: a tick is whole at its last line, so the pacer gets
+    // no tick more than it asks for.
+    const std::size_t end = game->left.find('\n');
+    const std::size_t line = end == std::string_view::npos ? game->left.size() : end + 1;
+    const bool read = game->reader->feed(game->left.data(), line);
+    game->left.remove_prefix(line);
+    if (!read) {
+      pacer.source_ended();  // a fault: the ticks before it are shown
+      return;
     }
   }
 }
 
-// Shows the next tick once it is due: at most one a frame, so the ticks of
-// delay 0 come one a frame.
-void advance() {
-  if (!game || paused) return;
-  read_ahead();
-  if (game->next.empty()) return;
-  const double now = emscripten_get_now();
-  shown_tick& next = game->next.front();
-  const double next_due = game->due + next.delay / 1e6 / speed;
-  if (game->shown_tick >= 0 && now < next_due) return;
-  game->due = game->shown_tick < 0 || now - next_due > behind_ms ? now : next_due;
-  game->shown = std::move(next.view);
-  game->shown_tick = next.tick;
-  game->next.pop_front();
-  read_ahead();
-  tell_shown(game->shown_tick, game->read_whole && game->next.empty() ? 1 : 0);
+// Whether the board may change with no word from the player: a tick waits,
+// or a seek's tick is to come.
+bool pace_runs() { return game && (game->pacer.next_due() || game->pacer.waits_for_source()); }
+
+// Tells the page what has changed of what it shows: the tick on the board,
+// the speed, the pause.
+void tell_page() {
+  const bool paused = game && game->pacer.paused();
+  if (told_pace != std::pair{speed, paused}) {
+    told_pace = std::pair{speed, paused};
+    tell_pace(speed, paused ? 1 : 0);
+  }
+  const paced_tick* shown = game ? game->pacer.shown() : nullptr;
+  if (shown == nullptr) return;
+  const bool last = shown->tick == game->ticks;
+  if (game->told_tick == shown->tick && game->told_last == last) return;
+  game->told_tick = shown->tick;
+  game->told_last = last;
+  tell_shown(shown->tick, last ? 1 : 0);
 }
 
+// After anything that may change what the board shows or the page says:
+// reads what the pacer wants, takes the tick due and tells the page.
+// Whether the board is to be drawn again is left in `board_stale`.
+void update(bool board_changed) {
+  if (game) {
+    read_for_board();
+    if (game->pacer.advance(now())) board_changed = true;
+    read_for_board();  // room for another tick
+  }
+  if (board_changed) board_stale = true;
+  tell_page();
+}
+
+// Each frame takes the tick due, and draws the board only when it has
+// changed (the context keeps its drawing buffer). Frames go on only while
+// the pace runs: a board paused, or at the game's end, waits for the
+// player (or the page) to ask for the next.
 void show_frame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glutPostRedisplay();
-  advance();
-  if (game && game->shown_tick >= 0) draw_view(game->shown);
-  glutSwapBuffers();
-  glFlush();
+  update(false);
+  if (board_stale) {
+    board_stale = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const paced_tick* shown = game ? game->pacer.shown() : nullptr;
+    if (shown != nullptr) draw_view(shown->view);
+    glutSwapBuffers();
+    glFlush();
+  }
+  if (pace_runs()) glutPostRedisplay();
 }
 
-// The first reading: the whole trace, for its verdict.
-void judge(const std::string& name) {
+// A control of the player's, at the page's clock: `action` says whether
+// the board changed; a frame follows if there is anything to show.
+template <typename Action>
+void act(Action action) {
+  if (!game) return;
+  const bool changed = action(game->pacer, now());
+  update(changed);
+  if (board_stale || pace_runs()) glutPostRedisplay();
+}
+
+// The first reading: the whole trace, for its verdict; returns its whole
+// ticks.
+int judge(const std::string& name) {
   trace_reader reader;
   double offset = 0;
   for (;;) {
@@ -187,17 +260,20 @@ void judge(const std::string& name) {
   }
   const std::string line = verdict_line(name, reader.summary(), reader.fault());
   tell_verdict(line.data(), static_cast<int>(line.size()), reader.fault() ? 0 : 1, reader.summary().ticks);
+  return reader.summary().ticks;
 }
 
-// Watches the trace that read_piece() reads, from its start.
+// Watches the trace that read_piece() reads, from its start, at the
+// player's speed.
 void open_watched() {
   game = std::make_unique<watched_game>();
   char name[256];
   const int length = read_watched_name(name, sizeof name);
-  judge(std::string(name, static_cast<std::size_t>(length)));
-  game->reader.on_tick([](const trace_tick& tick) { game->next.push_back({tick.view, tick.tick, tick.delay}); });
-  paused = false;
-  glutPostRedisplay();
+  game->ticks = judge(std::string(name, static_cast<std::size_t>(length)));
+  game->pacer.set_speed(speed, now());
+  read_from_start();
+  told_pace.reset();  // the page is told afresh: a new game is not paused
+  act([](replay_pacer& /*pacer*/, pace_time /*at*/) { return true; });
 }
 
 }  // namespace
@@ -241,16 +317,50 @@ EMSCRIPTEN_KEEPALIVE void watch_make_link() {
   say_link(answer.refusal.empty() ? answer.value : answer.refusal, answer.refusal.empty(), false);
 }
 
-// Each tick's delay divided by `times` from the next tick on (1, 2, 4, 8).
+// The speed: each tick's delay divided by `times` (within the pacer's
+// slowest and fastest); the tick under way keeps the part of its delay
+// already waited. Kept for the games opened after.
 EMSCRIPTEN_KEEPALIVE void watch_speed(double times) {
   if (!(times > 0)) return;
-  speed = times;
+  speed = std::clamp(times, replay_pacer::slowest, replay_pacer::fastest);
+  if (game) {
+    act([](replay_pacer& pacer, pace_time at) {
+      pacer.set_speed(speed, at);
+      return false;
+    });
+  } else {
+    tell_page();
+  }
 }
+
+// The speed times `factor`: 2 faster, 0.5 slower.
+EMSCRIPTEN_KEEPALIVE void watch_speed_by(double factor) { watch_speed(speed * factor); }
 
 // Holds the board on its tick, or (false) goes on from it after its delay.
 EMSCRIPTEN_KEEPALIVE void watch_pause(int hold) {
-  paused = hold != 0;
-  if (!paused && game) game->due = emscripten_get_now();
+  act([hold](replay_pacer& pacer, pace_time at) {
+    pacer.pause(hold != 0, at);
+    return false;
+  });
+}
+
+// Pauses, and shows the tick `ticks` after the one shown (1 the next, -1
+// the one before).
+EMSCRIPTEN_KEEPALIVE void watch_step(int ticks) {
+  act([ticks](replay_pacer& pacer, pace_time at) { return pacer.step(ticks, at); });
+}
+
+// Pauses, and shows tick `tick` (0 the start); past the game's last, its
+// last.
+EMSCRIPTEN_KEEPALIVE void watch_seek(int tick) {
+  act([tick](replay_pacer& pacer, pace_time at) { return pacer.seek(std::min(tick, game->ticks), at); });
+}
+
+// The board is drawn again at the next frame: the canvas has a new drawing
+// buffer (resized), or its context is back.
+EMSCRIPTEN_KEEPALIVE void watch_redraw() {
+  board_stale = true;
+  glutPostRedisplay();
 }
 
 }  // extern "C"

@@ -6,14 +6,17 @@
 // stead. The program (snake_watch) reads and draws; this module hands it
 // the bytes of the trace the player opens, with the file picker or by
 // dropping a file on the board, and shows what it says: the verdict, in
-// snake_replay --check's words, and the tick the board shows. The speed
-// and pause buttons go to it. A link's fragment (#...) is a game too: the
-// program rebuilds its trace, or refuses it. Share makes the link of the
-// game watched and hands it to the system's share sheet where there is
-// one, else to the clipboard. A game's page hands its game over through
-// the tab's session storage (handover.js), to be watched, or shared: its
-// link then made as soon as its verdict says it keeps the rules. No key
-// reaches a game here.
+// snake_replay --check's words, the tick the board shows, and its pace on
+// the buttons. The buttons and the player's keys go to it, the keys as the
+// desktop's window has them: Space pauses and goes on, Right and Left step
+// a tick (pausing), Up and Down (+ and -) double and halve the speed, Home
+// and End go to the start and the last tick. A link's fragment (#...) is a
+// game too: the program rebuilds its trace, or refuses it. Share makes
+// the link of the game watched and hands it to the system's share sheet
+// where there is one, else to the clipboard. A game's page hands its game
+// over through the tab's session storage (handover.js), to be watched, or
+// shared: its link then made as soon as its verdict says it keeps the
+// rules.
 import {bufferFitter, contextWhenUp, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {takeHandedGame} from './handover.js';
 import {sayInPlace} from './notices.js';
@@ -32,12 +35,15 @@ const pause = document.getElementById('pause');
 const share = document.getElementById('share');
 const shared = document.getElementById('shared');
 const speeds = [...document.querySelectorAll('button[data-speed]')];
+const otherSpeed = document.getElementById('other-speed');
 const say = (text) => sayInPlace(document.getElementById('status'), board, text);
 
 let running = false;  // the program has started
 let waiting = null;   // what to watch once it has, as a call
 let lastTick = 0;     // of the trace watched
 let shareOnVerdict = false;  // the game handed over to be shared
+let watching = false;  // a game is on the board
+let paused = false;    // the board is held, as the program last said
 
 // What the program reads next: `bytes` (a Uint8Array), named `name`.
 function handOver(name, bytes) {
@@ -80,8 +86,7 @@ function started() {
   progress.hidden = true;
   board.removeAttribute('data-ended');
   pause.disabled = false;
-  pause.setAttribute('aria-pressed', 'false');
-  pause.textContent = 'Pause';
+  watching = true;
 }
 
 async function watchFile(file) {
@@ -116,7 +121,63 @@ function onVerdict(line, keepsRules, ticks) {
 function onShown(tick, last) {
   progress.hidden = false;
   progress.textContent = last ? `Tick ${tick} of ${lastTick}: the end.` : `Tick ${tick} of ${lastTick}`;
-  if (last) board.setAttribute('data-ended', '');
+  board.toggleAttribute('data-ended', last);
+}
+
+// A speed as the buttons name it: "2x", "1/4x".
+const speedName = (speed) => (speed < 1 && Number.isInteger(1 / speed) ? `1/${1 / speed}x` : `${speed}x`);
+
+// The pace the program keeps, whatever changed it (a button, a key, a
+// step): the button of the speed in force pressed, or the speed beside
+// them where none names it; Pause says what it will do.
+function onPace(speed, held) {
+  paused = held;
+  for (const button of speeds) button.setAttribute('aria-pressed', String(Number(button.dataset.speed) === speed));
+  const named = speeds.some((button) => Number(button.dataset.speed) === speed);
+  otherSpeed.hidden = named;
+  otherSpeed.textContent = named ? '' : speedName(speed);
+  pause.setAttribute('aria-pressed', String(held));
+  pause.textContent = held ? 'Go on' : 'Pause';
+}
+
+// What each of the player's keys does (by KeyboardEvent.key).
+const keyActions = {
+  ' ': () => window.Module._watch_pause(paused ? 0 : 1),
+  ArrowRight: () => window.Module._watch_step(1),
+  ArrowLeft: () => window.Module._watch_step(-1),
+  ArrowUp: () => window.Module._watch_speed_by(2),
+  ArrowDown: () => window.Module._watch_speed_by(0.5),
+  '+': () => window.Module._watch_speed_by(2),
+  '=': () => window.Module._watch_speed_by(2),  // the + key without Shift
+  '-': () => window.Module._watch_speed_by(0.5),
+  '_': () => window.Module._watch_speed_by(0.5),
+  Home: () => window.Module._watch_seek(0),
+  End: () => window.Module._watch_seek(lastTick),
+};
+
+// Whether `element`, having the focus, takes `key` itself: a field that
+// is typed in takes every key; a button, a file picker or a box to tick
+// takes Space (it presses it). A link does not: Space would only scroll.
+function takesKey(element, key) {
+  if (!element) return false;
+  const tag = element.tagName;
+  const pressed = ['button', 'submit', 'reset', 'file', 'checkbox'].includes(element.type);
+  if (element.isContentEditable || tag === 'TEXTAREA' || tag === 'SELECT' || (tag === 'INPUT' && !pressed)) return true;
+  const button = tag === 'BUTTON' || tag === 'SUMMARY' || tag === 'INPUT' || element.getAttribute('role') === 'button';
+  return button && key === ' ';
+}
+
+// The player's keys, while a game is on the board, wherever the focus is
+// but on a control that takes the key; kept from the browser, so that none
+// scrolls the page. With Ctrl, Alt or Meta they stay the browser's (Alt+Left
+// goes back).
+function onKey(event) {
+  const action = keyActions[event.key];
+  if (!action || !running || !watching || event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+  if (takesKey(document.activeElement, event.key)) return;
+  event.preventDefault();
+  if (event.key === ' ' && event.repeat) return;  // held down: one pause, not a flicker
+  action();
 }
 
 // The link made (`made`), to be shared; or why there is none.
@@ -184,16 +245,17 @@ function controls() {
   });
   for (const button of speeds) {
     button.addEventListener('click', () => {
-      for (const other of speeds) other.setAttribute('aria-pressed', String(other === button));
-      if (running) window.Module._watch_speed(Number(button.dataset.speed));
+      if (running) {
+        window.Module._watch_speed(Number(button.dataset.speed));  // onPace shows it
+      } else {
+        for (const other of speeds) other.setAttribute('aria-pressed', String(other === button));
+      }
     });
   }
   pause.addEventListener('click', () => {
-    const hold = pause.getAttribute('aria-pressed') !== 'true';
-    pause.setAttribute('aria-pressed', String(hold));
-    pause.textContent = hold ? 'Go on' : 'Pause';
-    if (running) window.Module._watch_pause(hold ? 1 : 0);
+    if (running) window.Module._watch_pause(paused ? 0 : 1);
   });
+  window.addEventListener('keydown', onKey);
 }
 
 function start() {
@@ -202,8 +264,15 @@ function start() {
   const call = (name) => () => {
     if (window.Module.calledRun && window.Module[name]) window.Module[name]();
   };
-  watchContext(canvas, {lost: () => {}, restored: call('_snake_gl_restored')});
-  const buffer = bufferFitter(canvas, call('_snake_canvas_resized'));
+  // The program draws the board only when it changes: a new drawing buffer,
+  // or a context back, is drawn on at once.
+  const redraw = call('_watch_redraw');
+  const restored = call('_snake_gl_restored');
+  watchContext(canvas, {lost: () => {}, restored: () => {
+    restored();
+    redraw();
+  }});
+  const buffer = bufferFitter(canvas, redraw);
   controls();
   window.Module = {
     canvas,
@@ -229,6 +298,7 @@ function start() {
     postMainLoop: () => buffer.check(),
     onVerdict,
     onShown,
+    onPace,
     onLink,
     onLinkRefused,
   };

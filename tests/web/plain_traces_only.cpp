@@ -14,7 +14,10 @@ struct gunzip::stream {};
 gunzip::gunzip() = default;
 gunzip::~gunzip() = default;
 
-void gunzip::reset() { error_.clear(); }
+void gunzip::reset() {
+  between_members_ = true;
+  error_.clear();
+}
 
 bool gunzip::unpack(std::string_view& /*in*/, char* /*out*/, std::size_t /*room*/, std::size_t& written) {
   written = 0;
@@ -28,4 +31,6 @@ bool gunzip::finish() { return error_.empty(); }
 // it ends now.
 file_follower::file_follower(int fd) : fd_(fd) {}
 file_follower::~file_follower() = default;
-bool file_follower::wait_past(off_t /*read_to*/, const std::function<void()>& /*at_edge*/) { return false; }
+bool file_follower::wait_past(off_t /*read_to*/, const std::function<void()>& /*at_edge*/) {
+  return fd_ < 0 && watch_ >= 0;  // never: no descriptor is watched here
+}
