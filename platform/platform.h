@@ -48,6 +48,12 @@ void end_with_window(const char* program);
 // its first sleep.
 void prepare_tick_thread();
 
+// Tells the platform that the snake has eaten, with the score it has now,
+// for a player who reads no trace: a platform may sound it (the browser's
+// page does, sound.js). Called by the tick thread after each meal, once
+// the meal's food line is written; it must not wait for the GLUT thread.
+void announce_meal(int score);
+
 // Tells the platform that the game is over, with the final score, for a
 // player who reads no trace: a platform may say so beside the final board.
 // Called once by the tick thread, as its loop ends; it must not wait for

@@ -125,6 +125,7 @@ void tick() {
     cell = 0;
     apol(spid);
     grow();
+    announce_meal(score);
   }
   publish_view();
 

@@ -25,6 +25,8 @@ void hold_standard_streams() {
 }
 
 // The desktop's window keeps showing the final board; the trace says the rest.
+void announce_meal(int /*score*/) {}
+
 void announce_game_over(int /*score*/) {}
 
 void prepare_tick_thread() {

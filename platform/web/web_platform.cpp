@@ -52,8 +52,16 @@ void prepare_tick_thread() {
 
 void end_with_window(const char* /*program*/) {}
 
-// Queued for the page's thread (Module.onGameOver, start.js): the tick
-// thread goes on at once.
+// Each queued for the page's thread (Module.onMeal, Module.onGameOver,
+// start.js): the tick thread goes on at once.
+void announce_meal(int score) {
+  MAIN_THREAD_ASYNC_EM_ASM(
+      {
+        if (Module['onMeal']) Module['onMeal']($0);
+      },
+      score);
+}
+
 void announce_game_over(int score) {
   MAIN_THREAD_ASYNC_EM_ASM(
       {
