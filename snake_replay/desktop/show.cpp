@@ -253,7 +253,9 @@ void show_frame() {
   glViewport((window_width - side) / 2, (window_height - side) / 2, side, side);
   if (!shown_view.segments.empty()) draw_view(shown_view);
   glutSwapBuffers();
-  glFlush();
+  // Finished, not only sent: this frame may stand alone for a long time
+  // (a still board draws no other), so it must be on the screen whole.
+  glFinish();
 }
 
 void reshape(int width, int height) {

@@ -150,16 +150,33 @@ bool head_at_row(const x_client::image& shot, int row) {
   return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255};
 }
 
-// Waits until the window's title holds `part` and its picture is `shot`.
-bool shows(x_client& x, Window window, const std::string& part, const x_client::image& shot) {
-  return x
-      .wait_for_frame(
-          window,
-          [&](const x_client::image& seen) {
-            return seen.pixels == shot.pixels && x.window_title(window).find(part) != std::string::npos;
-          },
-          30s)
-      .has_value();
+// Waits until the window's title holds `part` and its picture is `shot`;
+// if it never is, says where the last picture differs.
+::testing::AssertionResult shows(x_client& x, Window window, const std::string& part, const x_client::image& shot) {
+  const auto seen = x.wait_for_frame(
+      window,
+      [&](const x_client::image& frame) {
+        return frame.pixels == shot.pixels && x.window_title(window).find(part) != std::string::npos;
+      },
+      30s);
+  if (seen) return ::testing::AssertionSuccess();
+  const x_client::image last = x.capture(window);
+  int differ = 0;
+  std::string first;
+  for (int y = 0; y < std::min(last.height, shot.height); ++y) {
+    for (int px = 0; px < std::min(last.width, shot.width); ++px) {
+      if (last.at(px, y) == shot.at(px, y)) continue;
+      if (differ++ == 0) {
+        const x_client::rgb a = last.at(px, y);
+        const x_client::rgb b = shot.at(px, y);
+        first = " first at (" + std::to_string(px) + ", " + std::to_string(y) + "): " + std::to_string(a.r) + "," +
+                std::to_string(a.g) + "," + std::to_string(a.b) + " against " + std::to_string(b.r) + "," +
+                std::to_string(b.g) + "," + std::to_string(b.b);
+      }
+    }
+  }
+  return ::testing::AssertionFailure() << "title \"" << x.window_title(window) << "\", " << differ
+                                       << " pixels unlike the game's board" << first;
 }
 
 // A player's keys on a real game's trace, gzip'd: after each, the board
