@@ -81,6 +81,12 @@ std::string food_line(board_cell cell) {
 
 std::string no_link_line() { return std::string(link_prefix) + "0"; }
 
+std::string food_pattern() { return std::string(trace_text::food_row) + "ROW" + trace_text::food_col + "COL"; }
+
+std::string key_pattern() { return std::string(trace_text::prefix(trace_text::key)) + "D"; }
+
+std::string pending_pattern() { return std::string(trace_text::prefix(trace_text::pending)) + "D"; }
+
 std::optional<std::string_view> read_address(std::string_view line, std::string_view prefix) {
   if (line.substr(0, prefix.size()) != prefix) return std::nullopt;
   const std::string_view address = line.substr(prefix.size());

@@ -78,6 +78,12 @@ std::string_view arrow_line(int code);
 // A special key's first line, "goal_direction: D".
 std::string key_line(int goal);
 
+// The lines' shapes, for the words of a fault: "num: ROWnum_2: COL",
+// "goal_direction: D", "SAS D".
+std::string food_pattern();
+std::string key_pattern();
+std::string pending_pattern();
+
 // The direction codes' names: "up", "down", "right", "left".
 const char* direction_name(int code);
 

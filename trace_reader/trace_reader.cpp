@@ -153,7 +153,7 @@ bool trace_reader::finish() {
   }
   if (r.next == expect::first_food) {
     return r.fail(number, fault_kind::no_game,
-                  "expected the first food line (\"num: ROWnum_2: COL\"), found the end of the trace");
+                  "expected the first food line (" + quoted(food_pattern()) + "), found the end of the trace");
   }
   return true;
 }
@@ -199,8 +199,9 @@ bool trace_reader::replay::line(std::string_view text, std::size_t number) {
 bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
   if (next == expect::first_food) {
     return fail(number, fault_kind::key,
-                "expected the first food line (\"num: ROWnum_2: COL\"), which the game writes before its "
-                "window can take a key, found the key line " +
+                "expected the first food line (" + quoted(food_pattern()) +
+                    "), which the game writes before its "
+                    "window can take a key, found the key line " +
                     quoted(text));
   }
   if (next == expect::dashes || (next == expect::game_over && block_lines > 0)) {
@@ -215,7 +216,7 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
     const std::optional<int> goal = read_key_goal(text);
     if (!goal) {
       return fail(number, fault_kind::key,
-                  "expected a special key's line \"goal_direction: D\" (D from 0 to 3), found " + quoted(text));
+                  "expected a special key's line " + quoted(key_pattern()) + " (D from 0 to 3), found " + quoted(text));
     }
     steering_replay::codes could = 0;
     if (!steering.key(*goal, could)) {
@@ -233,14 +234,13 @@ bool trace_reader::replay::key_line(std::string_view text, std::size_t number) {
   const std::optional<int> code = read_arrow(text);
   if (!code) {
     return fail(number, fault_kind::key,
-                "expected an arrow key's line (\"GLUT_KEY_LEFT 100\", \"GLUT_KEY_UP 101\", "
-                "\"GLUT_KEY_RIGHT 102\" or \"GLUT_KEY_DOWN 103\"), found " +
-                    quoted(text));
+                "expected an arrow key's line (" + either(0xF, [](int code) { return quoted(arrow_line(code)); }) +
+                    "), found " + quoted(text));
   }
   if (!goal_line_open) {
     return fail(number, fault_kind::key,
-                "expected a special key's \"goal_direction: D\" line before its arrow line, found " + quoted(text) +
-                    " after another arrow line or none");
+                "expected a special key's " + quoted(key_pattern()) + " line before its arrow line, found " +
+                    quoted(text) + " after another arrow line or none");
   }
   goal_line_open = false;
   steering.arrow(*code);
@@ -272,9 +272,9 @@ bool trace_reader::replay::tick_line(std::string_view text, std::size_t number) 
 bool trace_reader::replay::first_food(std::string_view text, std::size_t number) {
   const std::optional<board_cell> cell = read_food(text);
   if (!cell) {
-    return fail(
-        number, fault_kind::no_game,
-        "expected the first food line \"num: ROWnum_2: COL\" (row and column from 0 to 15), found " + quoted(text));
+    return fail(number, fault_kind::no_game,
+                "expected the first food line " + quoted(food_pattern()) + " (row and column from 0 to 15), found " +
+                    quoted(text));
   }
   food = *cell;
   view.map[food.row * board_size + food.col] = 1;
@@ -369,8 +369,9 @@ bool trace_reader::replay::new_food(std::string_view text, std::size_t number) {
   const std::optional<board_cell> cell = read_food(text);
   if (!cell) {
     return expected(number, fault_kind::food,
-                    "the new food's line \"num: ROWnum_2: COL\" (row and column from 0 to 15): the head ate "
-                    "the food at " +
+                    "the new food's line " + quoted(food_pattern()) +
+                        " (row and column from 0 to 15): the head ate "
+                        "the food at " +
                         cell_text(food),
                     text);
   }
@@ -415,7 +416,9 @@ bool trace_reader::replay::id(std::string_view text, std::size_t segment, std::s
   const std::optional<std::string_view> address = read_address(text, id_prefix);
   if (!address) {
     return expected(number, fault_kind::id,
-                    "\"ID: 0x...\" (" + segment_name(segment) + "'s address, as the stream prints a pointer)", text);
+                    quoted(std::string(id_prefix) + "0x...") + " (" + segment_name(segment) +
+                        "'s address, as the stream prints a pointer)",
+                    text);
   }
   return new_id(*address, segment, text, number);
 }
@@ -511,7 +514,9 @@ bool trace_reader::replay::link(std::string_view text, std::size_t number) {
     const std::optional<std::string_view> address = read_address(text, link_prefix);
     if (!address) {
       return expected(number, fault_kind::link,
-                      "\"TEST: 0x...\" (the first body segment's address, as the stream prints a pointer)", text);
+                      quoted(std::string(link_prefix) + "0x...") +
+                          " (the first body segment's address, as the stream prints a pointer)",
+                      text);
     }
     if (!new_id(*address, 1, text, number)) return false;
   }
@@ -523,7 +528,7 @@ bool trace_reader::replay::link(std::string_view text, std::size_t number) {
 bool trace_reader::replay::pending(std::string_view text, std::size_t number) {
   const std::optional<int> code = read_pending(text);
   if (!code) {
-    std::string what = "\"SAS D\" (the direction pending as the tick ends, D from 0 to 3)";
+    std::string what = quoted(pending_pattern()) + " (the direction pending as the tick ends, D from 0 to 3)";
     if (is_food_line(text)) {
       what += ate ? ": one food line a meal"
                   : ": no food was eaten, the head at " + cell_text(view.segments[0]) + " and the food at " +
