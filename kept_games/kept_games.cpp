@@ -20,6 +20,8 @@
 #include <set>
 #include <system_error>
 
+#include "verdict.h"
+
 namespace {
 
 constexpr const char* index_name = "index.tsv";
@@ -132,7 +134,7 @@ index_reading read_index(const std::string& folder) {
   const std::string path = folder + "/" + index_name;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    if (errno != ENOENT) reading.faults.push_back("cannot read " + path + ": " + error_text(errno));
+    if (errno != ENOENT) reading.faults.push_back("cannot read " + shown_name(path) + ": " + error_text(errno));
     return reading;
   }
   std::string line;
@@ -178,18 +180,18 @@ bool write_index(const std::string& folder, const std::vector<kept_game>& games,
   const std::string temporary = path + ".new";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);  // NOLINT(*-vararg)
   if (fd < 0) {
-    why = "cannot write " + temporary + ": " + error_text(errno);
+    why = "cannot write " + shown_name(temporary) + ": " + error_text(errno);
     return false;
   }
   const bool written = write_whole(fd, text) && fsync(fd) == 0;
   const int error = errno;
   if (close(fd) != 0 || !written) {
-    why = "cannot write " + temporary + ": " + error_text(written ? errno : error);
+    why = "cannot write " + shown_name(temporary) + ": " + error_text(written ? errno : error);
     unlink(temporary.c_str());
     return false;
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    why = "cannot put " + temporary + " in place: " + error_text(errno);
+    why = "cannot put " + shown_name(temporary) + " in place: " + error_text(errno);
     unlink(temporary.c_str());
     return false;
   }
@@ -206,12 +208,12 @@ index_lock::index_lock(const std::string& folder) {
   const std::string path = folder + "/index.lock";
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);  // NOLINT(*-vararg)
   if (fd_ < 0) {
-    why_ = "cannot open " + path + ": " + error_text(errno);
+    why_ = "cannot open " + shown_name(path) + ": " + error_text(errno);
     return;
   }
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
-    why_ = "cannot lock " + path + ": " + error_text(errno);
+    why_ = "cannot lock " + shown_name(path) + ": " + error_text(errno);
     close(fd_);
     fd_ = -1;
     return;

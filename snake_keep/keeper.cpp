@@ -24,6 +24,7 @@
 
 #include "kept_games.h"
 #include "trace_reader.h"
+#include "verdict.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool make_folder(const std::string& path, std::string& why) {
     if (at < path.size() && path[at] != '/') continue;
     const std::string part = path.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = "cannot make " + part + ": " + error_text(errno);
+      why = "cannot make " + shown_name(part) + ": " + error_text(errno);
       return false;
     }
   }
@@ -150,7 +151,7 @@ bool open_trace(kept_trace& t, std::string& why) {
     if (t.fd >= 0) return true;
     if (errno != EEXIST) break;
   }
-  why = "cannot make " + t.path(t.name) + ": " + error_text(errno);
+  why = "cannot make " + shown_name(t.path(t.name)) + ": " + error_text(errno);
   return false;
 }
 
@@ -158,13 +159,13 @@ bool open_trace(kept_trace& t, std::string& why) {
 bool gzip_file(const std::string& from, const std::string& to, std::string& why) {
   const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(*-vararg)
   if (in < 0) {
-    why = "cannot read " + from + ": " + error_text(errno);
+    why = "cannot read " + shown_name(from) + ": " + error_text(errno);
     return false;
   }
   const std::string temporary = to + ".new";
   const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);  // NOLINT(*-vararg)
   if (out < 0) {
-    why = "cannot write " + temporary + ": " + error_text(errno);
+    why = "cannot write " + shown_name(temporary) + ": " + error_text(errno);
     close(in);
     return false;
   }
@@ -194,7 +195,7 @@ bool gzip_file(const std::string& from, const std::string& to, std::string& why)
   const int error = errno;
   close(in);
   if (close(out) != 0 || !ok || std::rename(temporary.c_str(), to.c_str()) != 0) {
-    why = "cannot write " + temporary + ": " + error_text(ok ? errno : error);
+    why = "cannot write " + shown_name(temporary) + ": " + error_text(ok ? errno : error);
     unlink(temporary.c_str());
     return false;
   }
@@ -219,7 +220,7 @@ bool change_index(const std::string& folder, Change change, std::string& why) {
 // The end of the game's keeping: its trace judged and gzip'd, the index
 // told, and the games past the numbers kept let go.
 void finish(kept_trace& t, const trace_reader& reader, const keep_options& o) {
-  if (fsync(t.fd) != 0) t.lose("cannot write " + t.path(t.name) + ": " + error_text(errno));
+  if (fsync(t.fd) != 0) t.lose("cannot write " + shown_name(t.path(t.name)) + ": " + error_text(errno));
   if (!t.lost.empty()) return;
   close(t.fd);
   t.fd = -1;
@@ -313,7 +314,8 @@ int keep_game(const keep_options& o) {
     const std::size_t whole = held.rfind('\n') + 1;
     if (whole == 0) continue;
     const std::string_view lines(held.data(), whole);
-    if (t.fd >= 0 && !write_whole(t.fd, lines)) t.lose("cannot write " + t.path(t.name) + ": " + error_text(errno));
+    if (t.fd >= 0 && !write_whole(t.fd, lines))
+      t.lose("cannot write " + shown_name(t.path(t.name)) + ": " + error_text(errno));
     if (tee && !write_whole(STDOUT_FILENO, lines)) tee = false;
     reader.feed(lines);
     any = true;
