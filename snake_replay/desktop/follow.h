@@ -15,7 +15,7 @@ class file_follower {
  public:
   // Follows the file open as `fd`, which stays the caller's.
   explicit file_follower(int fd);
-  ~file_follower();
+  ~file_follower();  // NOLINT(performance-trivially-destructible): it closes its watch (the Node stand-in has none)
   file_follower(const file_follower&) = delete;
   file_follower& operator=(const file_follower&) = delete;
 
