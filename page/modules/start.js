@@ -74,7 +74,7 @@ function start() {
   window.Module = {
     canvas,
     arguments: programArguments,
-    print: printer(trace, panel, sound),
+    print: printer(trace, panel),
     printErr: (line) => console.error(line),
     onAbort: (what) => say('The program stopped: ' + what),
     // Before main(): its canvas's context, once the GPU is up, or why not.
@@ -96,8 +96,10 @@ function start() {
       panel.show();
       buffer.check();
     },
-    // The game's end, from the program itself (web_platform.cpp).
+    // Each meal and the game's end, from the program itself (web_platform.cpp).
+    onMeal: () => sound?.meal(),
     onGameOver: (score) => {
+      sound?.end();
       controls.gameOver();
       notices.gameOver(score, keep.gameOver(score));
       if (offline) keepWatchView();
@@ -145,12 +147,11 @@ function handleControls(ready, notices) {
 }
 
 // Each line the program prints: to what is kept of the game's trace
-// (keep.js), to the trace panel and to the sound, if any.
-function printer(trace, panel, sound) {
+// (keep.js) and to the trace panel.
+function printer(trace, panel) {
   return (line) => {
     trace.line(line);
     panel.print(line);
-    sound?.line(line);
   };
 }
 
