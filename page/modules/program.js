@@ -11,7 +11,7 @@
 // buffer is fitted to the canvas, and after each frame the program draws
 // the ratio is checked; a lost context is kept restorable, and the GL layer
 // is told first when it comes back. The page's own hooks go on its Module.
-import {bufferFitter, contextWhenUp, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
+import {bufferFitter, contextWhenUp, warmUpGraphics, watchContext} from './drawing_buffer.js';
 
 export const pageScript = document.querySelector('script[data-program]');  // page.js's
 const program = pageScript.dataset.program;
@@ -33,7 +33,6 @@ export const programFunction = (name) => () => {
 // the program's own calls to the page) go on the Module as they are.
 export function runProgram(canvas, {say, none, lost = () => {}, restored = () => {}, resized, postRun = () => {},
                                     postMainLoop = () => {}, ...hooks}) {
-  preserveDrawingBuffers();
   const graphics = warmUpGraphics();
   const glRestored = programFunction('_snake_gl_restored');
   watchContext(canvas, {lost, restored: () => {
