@@ -13,7 +13,7 @@ const key = 'snake-watch-game';
 // Opens the watch view on `trace` (the trace's text), named `name` in its
 // verdict; with `share`, the view makes the game's link at once, to be
 // shared. False if it cannot be handed over.
-export function watchGame(trace, name, {share = false} = {}) {
+function watchGame(trace, name, {share = false} = {}) {
   try {
     sessionStorage.setItem(key, JSON.stringify({name, trace, share}));
   } catch {
