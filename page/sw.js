@@ -133,10 +133,10 @@ self.addEventListener('install', (event) => {
 // Pages already open keep running on the files they have (there is no
 // clients.claim(): in Firefox it never ends while a page's own workers
 // run); every load from now on is this worker's, on its set. The other
-// sets go, and the pointer to the set in use that earlier workers kept.
+// sets go.
 self.addEventListener('activate', (event) => event.waitUntil((async () => {
   for (const name of await caches.keys()) {
-    if ((name.startsWith(setPrefix) && name !== ownSet) || name === 'snake-sets') await caches.delete(name);
+    if (name.startsWith(setPrefix) && name !== ownSet) await caches.delete(name);
   }
 })()));
 

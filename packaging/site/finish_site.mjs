@@ -5,7 +5,10 @@
 // Finishes the built site: first copies the page's modules (each MODULE
 // given) into it without their comments, as the worker below (the page
 // loads them all on a first visit, and they are mostly words for their
-// readers); then writes its list, site.json (the build's name,
+// readers), and checks that every script a page of the site loads, and
+// every module those import, is a file of the site (a module the build
+// left out would otherwise be found missing by a player only); then writes
+// its list, site.json (the build's name,
 // each file's integrity, the SHA-256 that fetch checks, and the files of
 // LATER, kept offline only once asked for), and its service worker
 // (SW_TEMPLATE with the build's name, and without its comments: the browser
@@ -24,7 +27,7 @@
 import {createHash} from 'node:crypto';
 import {chmodSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {basename, extname, join} from 'node:path';
+import {basename, extname, join, posix} from 'node:path';
 import {compressible, encodings} from './site_files.mjs';
 
 const [site, template, ...rest] = process.argv.slice(2);
@@ -74,6 +77,53 @@ function withoutComments(source, {module = false} = {}) {
 
 for (const module of modules) {
   writeFileSync(join(site, basename(module)), withoutComments(readFileSync(module, 'utf8'), {module: true}));
+}
+
+// What the script `source` (with `module`, an ES module) imports: the
+// string of each import and export ... from, and each string that an
+// import() may be given (`import(a ? './x.js' : './y.js')`; an import() of
+// anything else cannot be checked, and is refused).
+function importsOf(source, {module}) {
+  const found = [];
+  const strings = (node) => {
+    if (node.type === 'Literal' && typeof node.value === 'string') found.push(node.value);
+    else if (node.type === 'ConditionalExpression') [node.consequent, node.alternate].forEach(strings);
+    else throw new Error(`an import() of what is not a string, at ${node.start}`);
+  };
+  const walk = (node) => {
+    if (Array.isArray(node)) {
+      node.forEach(walk);
+      return;
+    }
+    if (node === null || typeof node !== 'object') return;
+    if (node.type === 'ImportExpression') strings(node.source);
+    else if (node.source && /^(Import|Export\w*)Declaration$/.test(node.type)) found.push(node.source.value);
+    Object.values(node).forEach(walk);
+  };
+  walk(acorn.parse(source, {ecmaVersion: 'latest', sourceType: module ? 'module' : 'script'}));
+  return found;
+}
+
+// Every script that the site's pages load by name (<script src>), and the
+// modules they import, found in the site; `from` loaded `name`.
+function checkLoaded(name, from, {module}, seen = new Set()) {
+  if (seen.has(name)) return;
+  seen.add(name);
+  let source;
+  try {
+    source = readFileSync(join(site, name), 'utf8');
+  } catch {
+    throw new Error(`${from} loads ${name}, which is no file of the site`);
+  }
+  for (const imported of importsOf(source, {module})) {
+    if (!/^\.\.?\//.test(imported)) throw new Error(`${name} imports ${imported}, which is no path within the site`);
+    checkLoaded(posix.join(posix.dirname(name), imported), name, {module: true}, seen);
+  }
+}
+for (const page of readdirSync(site).filter((file) => file.endsWith('.html'))) {
+  for (const [, attributes, src] of readFileSync(join(site, page), 'utf8').matchAll(/<script\b([^>]*?)\bsrc="([^"]+)"/g)) {
+    if (!/^[a-z][a-z0-9+.-]*:|^\/\//i.test(src)) checkLoaded(src, page, {module: /\btype="module"/.test(attributes)});
+  }
 }
 
 const copy = (name) => Object.values(encodings).some(({suffix}) => name.endsWith(suffix));

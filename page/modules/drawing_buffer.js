@@ -31,10 +31,15 @@ export function warmUpGraphics() {
 }
 
 // The program's context, made on its canvas with the attributes GLUT asks
-// for (a window without alpha, depth, stencil or multisampling), so that
-// GLUT's own request gets this one; null where the browser offers none.
+// for (a window without alpha, depth, stencil or multisampling), and kept
+// drawn on (preserveDrawingBuffer); null where the browser offers none.
+// GLUT's own request (glutCreateWindow, through Emscripten's
+// GL.createContext) asks the same canvas for a 'webgl' context again, and
+// a canvas hands back the context it has, whatever attributes a later
+// request names: this one's attributes are the program's.
 function makeContext(canvas) {
-  return canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+  return canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false,
+                                     preserveDrawingBuffer: true});
 }
 
 // Holds the program's main() back (a run dependency of its Module) until
@@ -49,18 +54,6 @@ export function contextWhenUp(canvas, graphics, none) {
     }
     window.Module.removeRunDependency('graphics');
   });
-}
-
-// Every WebGL context the page makes keeps its drawing buffer. Called
-// before the program makes its own.
-export function preserveDrawingBuffers() {
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    if (type === 'webgl' || type === 'experimental-webgl') {
-      attributes = Object.assign({}, attributes, {preserveDrawingBuffer: true});
-    }
-    return getContext.call(this, type, attributes);
-  };
 }
 
 // The buffer of `canvas` at its CSS size times the ratio: returns

@@ -30,7 +30,7 @@ export function handleKeys(canvas, focusChanged, flushOutput) {
       event.stopImmediatePropagation();
       return;
     }
-    if (!steering.has(event.keyCode)) event.preventDefault = function () {};
+    if (!steering.has(event.keyCode)) keepDefault(event);
   }, true);
   // F5 and Ctrl+R start a new game. Once GLUT has had the key, the page
   // reloads itself in the browser's stead, so that they do so also where
@@ -40,20 +40,32 @@ export function handleKeys(canvas, focusChanged, flushOutput) {
     const reload = (event.keyCode === 116 && plain && !event.ctrlKey && !event.metaKey) ||
                    (event.keyCode === 82 && plain && (event.ctrlKey || event.metaKey));
     if (!reload) return;
-    Event.prototype.preventDefault.call(event);
+    Event.prototype.preventDefault.call(event);  // past keepDefault's
     flushOutput();  // the key's line before the page goes
     location.reload();
   });
 }
 
+// The one adapter between the page and Emscripten's GLUT: its keydown
+// listener (library_glut.js) calls preventDefault on every key it maps to
+// a GLUT key or character (Tab, Space, letters, F1-F12, Page Up and Down
+// among them), where under X the desktop's own keys come before the
+// window's. The key must reach GLUT all the same, for the game writes its
+// line, and once a listener has called preventDefault nothing can undo it;
+// so `event`'s own preventDefault, for this event alone, does nothing.
+// The prototype's is untouched (the page's own calls go through it).
+function keepDefault(event) {
+  event.preventDefault = () => {};
+}
+
 // The arrow key `name` pressed on `canvas` through the same path as the key
-// itself, the board given the focus first: a swipe's, a gamepad's.
+// itself, the board given the focus first: a swipe's, a gamepad's. GLUT
+// reads the key's legacy keyCode, which the event is made with.
 export function pressArrow(canvas, name) {
   canvas.focus({preventScroll: true, focusVisible: false});
   for (const type of ['keydown', 'keyup']) {
-    const event = new KeyboardEvent(type, {key: name, code: name, bubbles: true, cancelable: true});
-    Object.defineProperty(event, 'keyCode', {get: () => arrows[name]});
-    canvas.dispatchEvent(event);
+    canvas.dispatchEvent(new KeyboardEvent(type, {key: name, code: name, keyCode: arrows[name], bubbles: true,
+                                                  cancelable: true}));
   }
 }
 

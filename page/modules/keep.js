@@ -67,14 +67,14 @@ export function traceKeeper() {
 
 // The file name for a game saved at `when`, in the player's own local time
 // (the clock on the wall): snake_game-2026-12-25-0642.txt.
-export function savedName(when = new Date()) {
+function savedName(when = new Date()) {
   const two = (n) => String(n).padStart(2, '0');
   return `snake_game-${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}-` +
       `${two(when.getHours())}${two(when.getMinutes())}.txt`;
 }
 
 // Offers `blob` to the player as a download named `name`.
-export function download(blob, name) {
+function download(blob, name) {
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
@@ -155,7 +155,7 @@ function writeStored(value) {
 // once read back or made here}, replaced whole and at once: a look at it,
 // at any moment, finds one game, the old best or the new one, never a new
 // best whose trace is not yet in.
-export function bestGames() {
+function bestGames() {
   const asStored = (found) => (found === null ? null : {...found, kept: found.trace !== null});
   let best = asStored(readStored());  // as stored, or as known on this page
   const textOf = (game) => {
@@ -196,7 +196,7 @@ export function bestGames() {
 
 // The one keeper of the best game, for every module of the page.
 const games = bestGames();
-export const bestScore = games.bestScore;
+const bestScore = games.bestScore;
 export const bestGame = games.bestGame;
 export const hasBestTrace = games.hasTrace;
 

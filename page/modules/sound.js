@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Sound, made in the page with Web Audio: no files. The program's own lines
-// drive it: each food line after the first (the first is the start's, the
-// others each follow a meal) plays a short rising chirp, and the game's end
-// ("GAME OWER!!!", the first of its lines) a longer falling tone. Each
+// Sound, made in the page with Web Audio: no files. The program tells the
+// page of each meal and of the game's end (Module.onMeal and
+// Module.onGameOver, web_platform.cpp, wired by start.js): a meal plays a
+// short rising chirp, the end a longer falling tone. Each
 // sound is one oscillator through one gain envelope, made when it plays and
 // dropped when it ends, so nothing runs between sounds. Sound is off until
 // the player turns it on with its button (aria-pressed); the choice is
@@ -36,13 +36,11 @@ function keep(on) {
   }
 }
 
-// The sound for the page, switched by `button`: {line(text)}, for each line
-// the program prints.
+// The sound for the page, switched by `button`: {meal(), end()}, for the
+// program's hooks of the same names.
 export function gameSound(button) {
   let on = load();
   let context = null;
-  let foods = 0;
-  let ended = false;
   // In a gesture only.
   function wake() {
     if (!on) return;
@@ -85,14 +83,5 @@ export function gameSound(button) {
     tone.start(now);
     tone.stop(now + seconds + 0.02);
   }
-  return {
-    line(text) {
-      if (text.startsWith('num: ')) {
-        if (++foods > 1) play(meal);
-      } else if (text === 'GAME OWER!!!' && !ended) {
-        ended = true;
-        play(end);
-      }
-    },
-  };
+  return {meal: () => play(meal), end: () => play(end)};
 }

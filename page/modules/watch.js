@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 // The watch view's start-up (watch.html), imported by page.js in start.js's
-// stead. The program (snake_watch) reads and draws; this module hands it
+// stead. The program (snake_watch, run by program.js) reads and draws; this module hands it
 // the bytes of the trace the player opens, with the file picker or by
 // dropping a file on the board, and shows what it says: the verdict, in
 // snake_replay --check's words, the tick the board shows, and its pace on
@@ -17,9 +17,9 @@
 // over through the tab's session storage (handover.js), to be watched, or
 // shared: its link then made as soon as its verdict says it keeps the
 // rules.
-import {bufferFitter, contextWhenUp, preserveDrawingBuffers, warmUpGraphics, watchContext} from './drawing_buffer.js';
 import {takeHandedGame} from './handover.js';
 import {sayInPlace} from './notices.js';
+import {programFunction, runProgram} from './program.js';
 import {keepForOffline} from './updates.js';
 
 // No game's trace comes near this; a larger file is refused before it is read.
@@ -259,31 +259,17 @@ function controls() {
 }
 
 function start() {
-  preserveDrawingBuffers();
-  const graphics = warmUpGraphics();
-  const call = (name) => () => {
-    if (window.Module.calledRun && window.Module[name]) window.Module[name]();
-  };
   // The program draws the board only when it changes: a new drawing buffer,
   // or a context back, is drawn on at once.
-  const redraw = call('_watch_redraw');
-  const restored = call('_snake_gl_restored');
-  watchContext(canvas, {lost: () => {}, restored: () => {
-    restored();
-    redraw();
-  }});
-  const buffer = bufferFitter(canvas, redraw);
+  const redraw = programFunction('_watch_redraw');
   controls();
-  window.Module = {
-    canvas,
+  runProgram(canvas, {
+    say,
+    none: () => say('This page cannot run here: the browser offers no WebGL, or has it turned off.'),
+    restored: redraw,
+    resized: redraw,
     print: (line) => console.log(line),
-    printErr: (line) => console.error(line),
-    onAbort: (what) => say('The program stopped: ' + what),
-    preRun: [() => contextWhenUp(canvas, graphics, () => {
-      say('This page cannot run here: the browser offers no WebGL, or has it turned off.');
-    })],
     postRun: () => {
-      buffer.fit();
       running = true;
       const speed = speeds.find((button) => button.getAttribute('aria-pressed') === 'true');
       window.Module._watch_speed(Number(speed.dataset.speed));
@@ -295,16 +281,12 @@ function start() {
       waiting = null;
       keepForOffline();
     },
-    postMainLoop: () => buffer.check(),
     onVerdict,
     onShown,
     onPace,
     onLink,
     onLinkRefused,
-  };
-  const programScript = document.createElement('script');
-  programScript.src = 'snake_watch.js';
-  document.body.appendChild(programScript);
+  });
 }
 
 start();

@@ -157,7 +157,7 @@ test('a deployed change is in use within two loads, never beside the old files',
     // A new heading and, in another file, a mark of the new start-up.
     const build = deploy(site.dir, {
       'index.html': (text) => text.replace('<h1>snake_game</h1>', '<h1>snake_game, changed</h1>'),
-      'start.js': (text) => text.replace('const script =', 'window.changedStart = true;\nconst script ='),
+      'start.js': (text) => text.replace('const canvas =', 'window.changedStart = true;\nconst canvas ='),
     });
     const seen = [];
     for (let load = 1; load <= 2; ++load) {

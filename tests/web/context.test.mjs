@@ -6,7 +6,9 @@
 // memory pressure: the page keeps it restorable and says so over the board
 // while it is lost, the game goes on, and once it is restored the board as
 // it stands shows again: while the game runs, and where no tick comes to
-// draw it anew (at the start, its ticks held, and after game over).
+// draw it anew (at the start, its ticks held, and after game over). And on
+// each page the program's context is the one GLUT asks for, kept drawn on,
+// while any other canvas of the page gets the browser's defaults.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {releaseTicks} from './support/timing.mjs';
@@ -31,6 +33,23 @@ async function showsTheBoard(page) {
   const state = replay(trace);
   return same(shot.at(...cellCentre(...state.head)), white) && same(shot.at(...cellCentre(...state.food)), green);
 }
+
+test('each page\'s program has the context GLUT asks for, kept drawn on, and no other canvas is changed', async () => {
+  const glut = {alpha: false, depth: false, stencil: false, antialias: false, preserveDrawingBuffer: true};
+  for (const path of ['', 'hello_polygon.html', 'watch.html']) {
+    const page = await open(site.browser, site.server.url + path);
+    await until(() => page.evaluate(() => window.Module?.calledRun === true), 20000, `${path || 'the game'} running`);
+    const [program, other] = await page.evaluate((names) => [document.getElementById('canvas'),
+                                                             document.createElement('canvas')].map((canvas) => {
+      const attributes = canvas.getContext('webgl').getContextAttributes();
+      return Object.fromEntries(names.map((name) => [name, attributes[name]]));
+    }), Object.keys(glut));
+    assert.deepEqual(program, glut, path || 'the game');
+    assert.equal(other.preserveDrawingBuffer, false, `${path || 'the game'}: another canvas keeps the default`);
+    assert.deepEqual(page.errors, [], path);
+    await page.close();
+  }
+});
 
 test('a lost context is said over the board, and the board shows again within 2 s of its restore', async (t) => {
   // The food where the snake does not go for a while: (0, 0).

@@ -155,7 +155,9 @@ const spoilt = {
   'a file changed': {
     spoil: (dir) => {
       const file = join(dir, 'start.js');
-      writeFileSync(file, readFileSync(file, 'utf8').replace('too long to be watched', 'too long to be watcheD'));
+      const text = readFileSync(file, 'utf8');
+      assert.ok(text.includes('cannot run here'), 'the words to change');
+      writeFileSync(file, text.replace('cannot run here', 'cannot run herE'));
       for (const suffix of ['.br', '.gz']) rmSync(file + suffix);
     },
     said: /start\.js is not the file that site\.json lists/,

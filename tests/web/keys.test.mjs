@@ -5,8 +5,9 @@
 // The keys in the browser: the same keys write the same lines as the
 // desktop build under X (tests/support/special_keys.tsv, which the desktop's
 // end-to-end test checks too); only the keys that steer are kept from the
-// browser, so F5 and Ctrl+R still start a new game; and a board that has
-// lost the keyboard focus says so, and takes it back on a click.
+// browser, so F5 and Ctrl+R still start a new game and Page Down still
+// scrolls, though GLUT has the key too; and a board that has lost the
+// keyboard focus says so, and takes it back on a click.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -124,6 +125,32 @@ test('F5 and Ctrl+R start a new game, once the key\'s line is written', async ()
     assert.ok(start >= 1, `${name}'s line came before the reload`);
     assert.match(lines.slice(start).map((line) => line + '\n').join(''), openingPattern());
   }
+  await page.close();
+});
+
+test('Page Down scrolls a page taller than the window, an arrow does not, and both write their lines', async () => {
+  // At 700 x 700 the trace panel is below the board, and the page scrolls.
+  const page = await open(site.browser, site.server.url, {viewport: {width: 700, height: 700}});
+  await traceUntil(page, 'SAS ');
+  const scrolled = () => page.evaluate(() => window.scrollY);
+  const frames = (count) => page.evaluate((n) => new Promise((resolve) => {
+    const next = () => (n-- > 0 ? requestAnimationFrame(next) : resolve());
+    next();
+  }), count);
+  assert.ok(await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight), 'a page that scrolls');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  assert.equal(await scrolled(), 0);
+  let before = keyLines(page).length;
+  await page.keyboard.press('ArrowDown');
+  await until(() => keyLines(page).length >= before + 2, 20000, 'the arrow\'s lines');
+  await frames(4);
+  assert.equal(await scrolled(), 0, 'the arrow kept from the browser');
+  before = keyLines(page).length;
+  await page.keyboard.press('PageDown');
+  await until(() => keyLines(page).length >= before + 1, 20000, 'Page Down\'s line');
+  await until(async () => (await scrolled()) > 0, 20000, 'the page scrolled by Page Down');
+  assert.deepEqual(keyLines(page).slice(-3), [goal, 'GLUT_KEY_DOWN 103', goal]);
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 

@@ -5,7 +5,8 @@
 // scripts/web.sh's server (packaging/site/serve.mjs) serves its folder,
 // however the folder is given, and nothing outside it, however the path is
 // spelled; its request log counts the bytes each response really put on
-// the wire.
+// the wire. And the site it serves: its compressed copies, and the build's
+// finishing step, which refuses a site without a script that a page loads.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
@@ -14,6 +15,7 @@ import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {brotliDecompressSync, gunzipSync} from 'node:zlib';
+import {copySite, finish} from './support/deploy.mjs';
 import {siteDir} from './support/paths.mjs';
 import {serve} from './support/server.mjs';
 import {until} from './support/waits.mjs';
@@ -153,6 +155,25 @@ test('the site carries compressed copies of its pages, scripts and wasm', () => 
     const original = readFileSync(join(siteDir, name));
     assert.deepEqual(gunzipSync(readFileSync(join(siteDir, name + '.gz'))), original, name + '.gz');
     assert.deepEqual(brotliDecompressSync(readFileSync(join(siteDir, name + '.br'))), original, name + '.br');
+  }
+});
+
+test('the site is not finished without a script that a page loads, or a module that one imports', () => {
+  // [the file taken out, what the finishing step says]
+  const cases = [
+    ['page.js', /\.html loads page\.js, which is no file of the site/],  // a page's script
+    ['watch.js', /page\.js loads watch\.js, which is no file of the site/],  // page.js's import()
+    ['program.js', /(start|watch)\.js loads program\.js, which is no file of the site/],  // an import
+  ];
+  for (const [name, said] of cases) {
+    const site = copySite();
+    try {
+      finish(site.dir);  // whole, it is finished again
+      for (const suffix of ['', '.br', '.gz']) rmSync(join(site.dir, name + suffix));
+      assert.throws(() => finish(site.dir), said, name);
+    } finally {
+      site.remove();
+    }
   }
 });
 

@@ -33,7 +33,10 @@ export function finish(dir) {
 // build. Returns the new build's name.
 export function deploy(dir, edits) {
   for (const [name, edit] of Object.entries(edits)) {
-    writeFileSync(join(dir, name), edit(readFileSync(join(dir, name), 'utf8')));
+    const text = readFileSync(join(dir, name), 'utf8');
+    const edited = edit(text);
+    if (edited === text) throw new Error(`the edit of ${name} changes nothing`);  // what it looks for has moved
+    writeFileSync(join(dir, name), edited);
     for (const {suffix} of Object.values(encodings)) rmSync(join(dir, name + suffix), {force: true});
   }
   finish(dir);
