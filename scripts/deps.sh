@@ -24,7 +24,7 @@ node=()
 command -v node >/dev/null || node+=(nodejs)
 command -v npm >/dev/null || node+=(npm)
 web=(cmake ninja-build emscripten "${node[@]}")
-test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libpng-dev xvfb
+test=("${play[@]}" libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev libpng-dev xvfb
       clang libclang-rt-14-dev valgrind dpkg-dev emscripten chromium firefox-esr mandoc reuse "${node[@]}")
 bench=("${test[@]}" gnuplot-nox)
 record=("${test[@]}" imagemagick)

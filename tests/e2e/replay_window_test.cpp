@@ -53,15 +53,19 @@ struct board_after {
   x_client::image shot;
 };
 
-// The window's picture of the last tick of the trace so far: two captures
-// alike with no line written before, between or after them, so that no
-// tick can have come meanwhile. Tried again at once until they agree (a
-// frame being drawn, or a tick, can come between them), for as long as a
-// slow build on a busy machine may need.
+// The window's picture of the last tick of the trace so far: captured once
+// the game has drawn frames begun after that tick's lines were read (the
+// tick publishes its board before its last line, but a busy machine may
+// hold back the frame that shows it), two captures alike with no line
+// written before, between or after them, so that no tick can have come
+// meanwhile. Tried again at once until they agree (a frame being drawn, or
+// a tick, can come between them), for as long as a slow build on a busy
+// machine may need.
 std::optional<board_after> steady_board(x_client& x, Window window, child_process& game) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string before = game.out();
+    if (!x.wait_for_frames(window, 3)) continue;
     const x_client::image first = x.capture(window);
     const x_client::image second = x.capture(window);
     if (game.wait_for_bytes(before.size() + 1, 20ms)) continue;

@@ -7,12 +7,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -250,6 +252,33 @@ x_client::image x_client::capture(Window window) {
   }
   XDestroyImage(raw);
   return result;
+}
+
+bool x_client::wait_for_frames(Window window, int frames, std::chrono::milliseconds limit) {
+  int event_base = 0;
+  int error_base = 0;
+  if (XDamageQueryExtension(display_, &event_base, &error_base) == 0) fail("the X server has no DAMAGE extension");
+  const Damage damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
+  XSync(display_, False);
+  const auto deadline = clock_type::now() + limit;
+  int seen = 0;
+  for (;;) {
+    XEvent event;
+    while (seen < frames && XCheckTypedEvent(display_, event_base + XDamageNotify, &event) != 0) {
+      const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      if (notify.damage == damage && notify.more == 0) ++seen;  // the last rectangle of one request
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_type::now());
+    if (seen >= frames || left.count() <= 0) break;
+    pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+  }
+  XDamageDestroy(display_, damage);
+  XSync(display_, False);
+  XEvent left_over;
+  while (XCheckTypedEvent(display_, event_base + XDamageNotify, &left_over) != 0) {
+  }
+  return seen >= frames;
 }
 
 std::optional<x_client::image> x_client::wait_for_frame(Window window, const std::function<bool(const image&)>& shows,

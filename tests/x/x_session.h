@@ -90,6 +90,16 @@ class x_client {
   };
   image capture(Window window);
 
+  // Waits until the window's owner has put `frames` pictures on it, each
+  // its own request, since this call began (as the DAMAGE extension reports
+  // them); false if time runs out first. For a program that draws frame
+  // after frame, each put and waited for before the next is drawn (Mesa's
+  // software GLX under Xvfb), the second of them was drawn from what the
+  // program held when this call began, or later; the third, too, where a
+  // frame is written whole rather than waited for. A picture captured
+  // after three is then no older than the call.
+  bool wait_for_frames(Window window, int frames, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
   // Captures the window until `shows` holds for its picture; the last
   // picture, or nullopt if time runs out first.
   std::optional<image> wait_for_frame(Window window, const std::function<bool(const image&)>& shows,
