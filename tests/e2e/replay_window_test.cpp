@@ -154,13 +154,19 @@ bool head_at_row(const x_client::image& shot, int row) {
   return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255};
 }
 
-// Waits until the window's title holds `part` and its picture is `shot`;
-// if it never is, says where the last picture differs.
-::testing::AssertionResult shows(x_client& x, Window window, const std::string& part, const x_client::image& shot) {
+// Waits until the window's title holds `part`, and `also` after it, and its
+// picture is `shot`; if it never is, says where the last picture differs.
+// (A key that changes the title alone, such as a speed, is seen only once
+// the title says so.)
+::testing::AssertionResult shows(x_client& x, Window window, const std::string& part, const x_client::image& shot,
+                                 const std::string& also = "") {
   const auto seen = x.wait_for_frame(
       window,
       [&](const x_client::image& frame) {
-        return frame.pixels == shot.pixels && x.window_title(window).find(part) != std::string::npos;
+        if (frame.pixels != shot.pixels) return false;
+        const std::string title = x.window_title(window);
+        const std::size_t at = title.find(part);
+        return at != std::string::npos && title.find(also, at + part.size()) != std::string::npos;
       },
       30s);
   if (seen) return ::testing::AssertionSuccess();
@@ -240,9 +246,8 @@ TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
   for (const auto& p : presses) {
     SCOPED_TRACE("to tick " + std::to_string(p.tick) + ", " + p.also);
     for (const char* key : p.keys) x.press_key(*window, key);
-    EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(p.tick) + of, *shot_at[p.tick]))
+    EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(p.tick) + of, *shot_at[p.tick], p.also))
         << x.window_title(*window);
-    EXPECT_NE(x.window_title(*window).find(p.also), std::string::npos) << x.window_title(*window);
   }
   // Space: the game goes on from tick 6, to its end.
   x.press_key(*window, "space");
