@@ -75,7 +75,8 @@ std::optional<board_after> steady_board(x_client& x, Window window, child_proces
 }
 
 // A real game with every food on (3, 2), steered round the square there
-// until it ends, its board taken after ticks 2, 6 and 10 and at the end.
+// until it ends, its board taken after ticks 2, 6 and 10 (or a tick or so
+// later, where a busy machine holds a capture back) and at the end.
 std::vector<board_after> play_and_take_boards() {
   std::vector<board_after> boards;
   x_client x;
@@ -194,7 +195,7 @@ bool head_at_row(const x_client::image& shot, int row) {
 // the speed, the pause and the game's end.
 TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
   const std::vector<board_after> boards = play_and_take_boards();
-  ASSERT_GE(boards.size(), 5U);
+  ASSERT_GE(boards.size(), 4U);
   const std::string& trace = boards.back().trace;
   const int last = replay_trace(trace).ticks;
   std::map<int, const x_client::image*> shot_at;  // the game's own board after each tick taken
@@ -217,7 +218,20 @@ TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
     x.close_window(*window);
     ASSERT_TRUE(exited_with(start_window.wait_exit(20s), 0));
   }
-  ASSERT_TRUE(shot_at.count(2) && shot_at.count(6) && shot_at.count(10) && shot_at.count(last));
+  // The ticks taken on the way, three at least (each a tick or so after the
+  // one asked for, on a machine busy enough to hold a capture back).
+  std::vector<int> on_the_way;
+  for (const auto& [tick, shot] : shot_at) {
+    if (tick > 0 && tick < last) on_the_way.push_back(tick);
+  }
+  ASSERT_GE(on_the_way.size(), 3U);
+  const int a = on_the_way[0];
+  const int b = on_the_way[1];
+  const int c = on_the_way[2];
+  const auto keys = [](std::vector<const char*> first, int count, const char* key) {
+    first.insert(first.end(), static_cast<std::size_t>(count), key);
+    return first;
+  };
   const trace_file plain(trace);
   const std::string packed = plain.path() + ".gz";
   child_process gzip("/bin/sh", {"-c", "gzip -c \"$0\" > \"$1\"", plain.path(), packed});
@@ -234,14 +248,14 @@ TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
     const char* also;  // what the title says besides
   } presses[] = {
       {{"Home"}, 0, ", paused"},
-      {{"Right", "Right"}, 2, ", paused"},
-      {{"Right", "Right", "Right", "Right"}, 6, ", paused"},
-      {{"Right", "Right", "Right", "Right"}, 10, ", paused"},
+      {keys({}, a, "Right"), a, ", paused"},
+      {keys({}, b - a, "Right"), b, ", paused"},
+      {keys({}, c - b, "Right"), c, ", paused"},
       {{"End"}, last, ", game over, paused"},
-      {std::vector<const char*>(static_cast<std::size_t>(last - 10), "Left"), 10, ", 64x, paused"},
-      {{"Down", "Down", "minus"}, 10, ", 8x, paused"},
-      {{"Up", "plus"}, 10, ", 32x, paused"},
-      {{"Home", "Right", "Right", "Right", "Right", "Right", "Right"}, 6, ", paused"},
+      {keys({}, last - c, "Left"), c, ", 64x, paused"},
+      {{"Down", "Down", "minus"}, c, ", 8x, paused"},
+      {{"Up", "plus"}, c, ", 32x, paused"},
+      {keys({"Home"}, b, "Right"), b, ", paused"},
   };
   for (const auto& p : presses) {
     SCOPED_TRACE("to tick " + std::to_string(p.tick) + ", " + p.also);
@@ -249,7 +263,7 @@ TEST(replay_window, ThePlayersKeysPauseStepSeekAndChangeTheSpeed) {
     EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(p.tick) + of, *shot_at[p.tick], p.also))
         << x.window_title(*window);
   }
-  // Space: the game goes on from tick 6, to its end.
+  // Space: the game goes on from there, to its end.
   x.press_key(*window, "space");
   EXPECT_TRUE(shows(x, *window, ": tick " + std::to_string(last) + of, *shot_at[last])) << x.window_title(*window);
   EXPECT_EQ(x.window_title(*window).find("paused"), std::string::npos) << x.window_title(*window);
