@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
   glutInitDisplayMode(0);  // RGBA, single-buffered, no depth buffer
   glutInitWindowSize(400, 300);
   glutInitWindowPosition(100, 100);
+  prepare_window_watch("hello_polygon");
   glutCreateWindow("Hello world!");
-  end_with_window("hello_polygon");
+  end_with_window();
   glutDisplayFunc(displayMe);
   glutMainLoop();
   return 0;

@@ -30,16 +30,24 @@ void set_window_class(const char* name);
 // window's GL context current (snake_replay, as its title changes).
 void set_window_title(const char* text);
 
+// Readies end_with_window() for the window start-up is about to create,
+// under the program's name: the window can be taken away the moment it is
+// mapped, while GLUT is still setting it up, and what the program then asks
+// of it must already count as its end. Called by start-up on the main
+// thread, after glutInit and right before the window is created.
+void prepare_window_watch(const char* program);
+
 // Ends the program when its window is destroyed by anything but the program
 // itself (another client's XDestroyWindow, say): within a second, with
 // status 1 and the one line "PROGRAM: the window was destroyed" on standard
 // error, once standard output has been flushed whole line by whole line. A
 // window the program closes itself ends it as before. Called by start-up on
-// the main thread, right after the window is created, with its GL context
-// current. A platform whose windows cannot be taken away does nothing, and
-// so does one where the program cannot tell its own closing of the window
-// from another's (desktop_window.cpp checks that it can).
-void end_with_window(const char* program);
+// the main thread after prepare_window_watch(), once the window is created,
+// with its GL context current. A platform whose windows cannot be taken
+// away does nothing, and so does one where the program cannot tell its own
+// closing of the window from another's (desktop_window.cpp checks that it
+// can).
+void end_with_window();
 
 // Readies the calling thread for the tick's sleeps, so that each wakes as
 // close to its deadline as the platform allows; a platform may also hold

@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
   glutInitDisplayMode(0);  // RGBA, single-buffered, no depth buffer
   glutInitWindowSize(800, 800);
   glutInitWindowPosition(100, 100);
+  prepare_window_watch("snake_game");
   glutCreateWindow("Hello world!");
   set_window_class("snake_game");  // after GLUT's own set-up of the window, which it leaves as it is
-  end_with_window("snake_game");
+  end_with_window();
   glutDisplayFunc(displayMe);
 
   // Detached: closing the window calls exit() from inside glutMainLoop while

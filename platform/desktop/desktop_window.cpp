@@ -53,9 +53,11 @@ void set_window_title(const char* text) {
 // window left to redraw, its main loop sleeps for good, and only a frame
 // that happens to be drawing at that moment fails (BadDrawable). So a second
 // connection watches the window for its DestroyNotify, and an X error about
-// the window on GLUT's connection counts the same. The program's own
-// destruction of its window (freeglut's, on a close request, just before it
-// exits with status 0) goes through XDestroyWindow below and is let be.
+// the window on GLUT's connection counts the same, from before the window is
+// created: it may be taken away the moment it is mapped, while GLUT still
+// sets it up. The program's own destruction of its window (freeglut's, on a
+// close request, just before it exits with status 0) goes through
+// XDestroyWindow below and is let be.
 //
 // Everything here lives as long as the process: the watcher thread may still
 // be waiting while exit() runs static destructors.
@@ -66,9 +68,9 @@ std::atomic<bool> closing_itself{false};   // the program destroys its own windo
 std::atomic<bool> ending{false};           // window_destroyed() has begun
 std::atomic<bool> watcher_running{false};  // the watching thread has started
 const char* program_name = "";
-Display* watch_display = nullptr;  // the watcher's own connection
-Window watched = 0;
-XErrorHandler x_default_error = nullptr;
+Display* watch_display = nullptr;         // the watcher's own connection
+std::atomic<Window> watched{0};           // 0 until end_with_window() knows it
+XErrorHandler x_default_error = nullptr;  // Xlib's; ours stands in front of it once prepared
 
 // How long the end waits for standard output to take the trace's last lines
 // (a pipe nobody reads never does) before it ends the program all the same.
@@ -94,6 +96,16 @@ constexpr auto flush_bound = std::chrono::milliseconds(500);
   _exit(1);
 }
 
+// Whether an error on GLUT's connection is about the program's window. Until
+// end_with_window() knows the window, GLUT is setting up the one window the
+// program makes: a window or drawable that is not there is that one, taken
+// away meanwhile.
+bool about_the_window(const XErrorEvent& error) {
+  const Window window = watched.load();
+  if (window != 0) return error.resourceid == window;
+  return error.error_code == BadWindow || error.error_code == BadDrawable;
+}
+
 // One handler for the process's X errors. The watcher's only request is its
 // selection on the window, which fails when the window is already gone; on
 // GLUT's connection, an error about the window that the program did not
@@ -101,7 +113,7 @@ constexpr auto flush_bound = std::chrono::milliseconds(500);
 // handler, which reports it and ends the program as before.
 int on_x_error(Display* display, XErrorEvent* error) {
   if (!closing_itself.load()) {
-    if (display == watch_display || error->resourceid == watched) window_destroyed();
+    if ((watch_display != nullptr && display == watch_display) || about_the_window(*error)) window_destroyed();
   }
   return x_default_error(display, error);
 }
@@ -127,7 +139,7 @@ void watch() {
 extern "C" int XDestroyWindow(Display* display, Window window) {
   using destroy_function = int (*)(Display*, Window);
   static const auto real_destroy = reinterpret_cast<destroy_function>(dlsym(RTLD_NEXT, "XDestroyWindow"));
-  if (window == watched) closing_itself.store(true);
+  if (window != 0 && window == watched.load()) closing_itself.store(true);
   return real_destroy != nullptr ? real_destroy(display, window) : 0;
 }
 
@@ -146,17 +158,25 @@ bool own_destroy_is_called() {
 
 }  // namespace
 
-void end_with_window(const char* program) {
-  Display* const display = glXGetCurrentDisplay();
-  const GLXDrawable window = glXGetCurrentDrawable();
-  if (display == nullptr || window == 0) return;
+void prepare_window_watch(const char* program) {
   if (!own_destroy_is_called()) return;  // unwatched, as without a second connection
   program_name = program;
-  watched = window;
-  watch_display = XOpenDisplay(DisplayString(display));
-  if (watch_display == nullptr) return;  // no second connection: the window goes unwatched
   x_default_error = XSetErrorHandler(on_x_error);
-  XSelectInput(watch_display, watched, StructureNotifyMask);
+}
+
+void end_with_window() {
+  if (x_default_error == nullptr) return;  // not prepared: unwatched
+  Display* const display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  if (display != nullptr && window != 0) watch_display = XOpenDisplay(DisplayString(display));
+  if (watch_display == nullptr) {  // no window, or no second connection: the window goes unwatched
+    // What GLUT's set-up of the window brought back is judged by ours first.
+    if (display != nullptr) XSync(display, False);
+    XSetErrorHandler(x_default_error);
+    return;
+  }
+  watched.store(window);
+  XSelectInput(watch_display, window, StructureNotifyMask);
   XSync(watch_display, False);  // a window already gone is an error now, not later
   // The program goes on once the watcher runs: a thread still being started
   // when the program ends trips what runs at exit (LeakSanitizer's stop of

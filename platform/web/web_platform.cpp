@@ -50,7 +50,9 @@ void prepare_tick_thread() {
   start_signal.wait(lock, [] { return started; });
 }
 
-void end_with_window(const char* /*program*/) {}
+void prepare_window_watch(const char* /*program*/) {}
+
+void end_with_window() {}
 
 // Each queued for the page's thread (Module.onMeal, Module.onGameOver,
 // start.js): the tick thread goes on at once.

@@ -369,9 +369,10 @@ void show_game(trace_input& trace, double speed, int glut_argc, char** glut_argv
   glutInitDisplayMode(0);  // as the game's window: RGBA, single-buffered
   glutInitWindowSize(800, 800);
   glutInitWindowPosition(100, 100);
+  prepare_window_watch("snake_replay");
   glutCreateWindow("snake_replay");
   set_window_class("snake_replay");
-  end_with_window("snake_replay");
+  end_with_window();
   title = name;
   set_window_title(title.c_str());
   // Closing the window returns here, with the status the trace has earned.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -301,6 +302,29 @@ TEST(replay_window, AResizedWindowKeepsTheBoardSquareAndCentred) {
   }
   x.press_key(*window, "Escape");
   EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
+}
+
+// Another program taking the window away ends the replay as it ends the
+// game: status 1 and the one line that says so, at the window's map (while
+// GLUT still sets it up) as once it shows.
+TEST(replay_window, TakenAwayEndsWithStatusOneAndSaysSo) {
+  const trace_file file("num: 10num_2: 5\n");
+  for (const bool at_its_map : {true, false}) {
+    SCOPED_TRACE(at_its_map ? "at its map" : "once it shows");
+    x_client x;
+    std::optional<child_process> replay_window;
+    const auto start = [&] { replay_window.emplace(snake_replay_path(), std::vector<std::string>{file.path()}); };
+    if (at_its_map) {
+      ASSERT_TRUE(x.destroy_window_at_its_map(start)) << replay_window->err();
+    } else {
+      start();
+      const auto window = x.wait_for_window_of_class("snake_replay");
+      ASSERT_TRUE(window) << replay_window->err();
+      x.destroy_window(*window);
+    }
+    EXPECT_TRUE(exited_with(replay_window->wait_exit(20s), 1));
+    EXPECT_EQ(replay_window->err(), "snake_replay: the window was destroyed\n");
+  }
 }
 
 TEST(replay_window, ShowsATraceUpToItsFaultAndEndsWithStatusOne) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "programs.h"
@@ -56,6 +58,7 @@ void let_run(child_process& program, std::chrono::milliseconds limit) {
 struct moment {
   const char* name;
   child_process::output trace;
+  bool at_its_map;  // destroyed the moment the server maps it, in the midst of its owner's set-up
   bool after_first_tick;
   bool at_random;
 };
@@ -63,10 +66,11 @@ struct moment {
 void PrintTo(const moment& m, std::ostream* out) { *out << m.name; }
 
 const moment moments[] = {
-    {"AsSoonAsItShows", child_process::output::terminal, false, false},
-    {"InTheFirstDelay", child_process::output::terminal, true, false},
-    {"AtRandomOnATerminal", child_process::output::terminal, true, true},
-    {"AtRandomIntoAPipe", child_process::output::pipe, false, true},
+    {"AtItsMap", child_process::output::terminal, true, false, false},
+    {"AsSoonAsItShows", child_process::output::terminal, false, false, false},
+    {"InTheFirstDelay", child_process::output::terminal, false, true, false},
+    {"AtRandomOnATerminal", child_process::output::terminal, false, true, true},
+    {"AtRandomIntoAPipe", child_process::output::pipe, false, false, true},
 };
 
 class game_window_destroyed : public ::testing::TestWithParam<moment> {};
@@ -78,16 +82,24 @@ TEST_P(game_window_destroyed, EndsWithStatusOneAndAWholeTrace) {
   for (int run = 0; run < runs; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     x_client x;
-    child_process game(snake_game_path(), {}, {}, m.trace);
-    const auto window = x.wait_for_window("Hello world!");
-    ASSERT_TRUE(window) << game.err();
-    if (m.after_first_tick) {
-      ASSERT_TRUE(game.wait_for("SAS 0\n")) << game.out();
+    std::optional<child_process> game;
+    const auto start = [&] {
+      game.emplace(snake_game_path(), std::vector<std::string>{}, std::vector<std::string>{}, m.trace);
+    };
+    if (m.at_its_map) {
+      ASSERT_TRUE(x.destroy_window_at_its_map(start)) << game->err();
+    } else {
+      start();
+      const auto window = x.wait_for_window("Hello world!");
+      ASSERT_TRUE(window) << game->err();
+      if (m.after_first_tick) {
+        ASSERT_TRUE(game->wait_for("SAS 0\n")) << game->out();
+      }
+      if (m.at_random) let_run(*game, random_moment());
+      x.destroy_window(*window);
     }
-    if (m.at_random) let_run(game, random_moment());
-    x.destroy_window(*window);
-    expect_ended_for_its_window(game, "snake_game");
-    expect_whole_trace(game.out());
+    expect_ended_for_its_window(*game, "snake_game");
+    expect_whole_trace(game->out());
   }
 }
 
@@ -126,13 +138,19 @@ TEST(hello_polygon_window_destroyed, EndsWithStatusOne) {
   for (int run = 0; run < 6; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     x_client x;
-    child_process demo(hello_polygon_path());
-    const auto window = x.wait_for_window("Hello world!");
-    ASSERT_TRUE(window) << demo.err();
-    if (run > 0) let_run(demo, random_moment());
-    x.destroy_window(*window);
-    expect_ended_for_its_window(demo, "hello_polygon");
-    EXPECT_EQ(demo.out(), "");
+    std::optional<child_process> demo;
+    const auto start = [&] { demo.emplace(hello_polygon_path()); };
+    if (run == 0) {  // at its map, then as soon as it shows, then at random
+      ASSERT_TRUE(x.destroy_window_at_its_map(start)) << demo->err();
+    } else {
+      start();
+      const auto window = x.wait_for_window("Hello world!");
+      ASSERT_TRUE(window) << demo->err();
+      if (run > 1) let_run(*demo, random_moment());
+      x.destroy_window(*window);
+    }
+    expect_ended_for_its_window(*demo, "hello_polygon");
+    EXPECT_EQ(demo->out(), "");
   }
 }
 

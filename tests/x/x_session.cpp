@@ -202,6 +202,30 @@ void x_client::destroy_window(Window window) {
   XSync(display_, False);
 }
 
+std::optional<Window> x_client::destroy_window_at_its_map(const std::function<void()>& start,
+                                                          std::chrono::milliseconds limit) {
+  const Window root = DefaultRootWindow(display_);
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  XSync(display_, False);  // selected before the owner can map anything
+  start();
+  const auto deadline = clock_type::now() + limit;
+  std::optional<Window> destroyed;
+  for (;;) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(display_, root, MapNotify, &event) != 0) {
+      destroy_window(event.xmap.window);
+      destroyed = event.xmap.window;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_type::now());
+    if (destroyed || left.count() <= 0) break;
+    pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+  }
+  XSelectInput(display_, root, NoEventMask);
+  XSync(display_, True);  // and the events it brought dropped
+  return destroyed;
+}
+
 namespace {
 
 int host_byte_order() {

@@ -74,6 +74,13 @@ class x_client {
   // Destroys the window from this connection, as another program can
   // (`xdotool windowclose`): no request to its owner, the window is gone.
   void destroy_window(Window window);
+  // Calls `start`, then destroys the first top-level window the server maps
+  // after it, the moment it does, before its owner can have done anything
+  // more with the window (even retitle it); the window, or nullopt if none
+  // is mapped in time. For a test whose program is the server's only client
+  // with windows.
+  std::optional<Window> destroy_window_at_its_map(const std::function<void()>& start,
+                                                  std::chrono::milliseconds limit = std::chrono::seconds(20));
 
   struct rgb {
     int r, g, b;
