@@ -365,33 +365,55 @@ TEST(replay_window, AFaultReadBeforeTheWindowShowsItStillEndsWithStatusOne) {
       << replay_window.err();
 }
 
-// The pace at two speeds: the time from tick 1 on the screen to tick 5, four
-// of the game's delays of half a second, shrinks as the speed grows. Both
-// are bounded from below by the pace itself, which a busy machine can only
-// slow down, and the faster must be the shorter by far.
+// The pace at two speeds, read from the tick the title names (the window
+// sets it as it shows the tick). A tick is never shown before its time: tick
+// k comes at least k - 1 of the game's delays of half a second, over the
+// speed, after the program starts, however late the test sees it. So each
+// speed is bounded from below from the moment the test started the program,
+// which a busy machine can only make longer; and from the first tick seen
+// to the last, the faster must take far the shorter time a tick.
 TEST(replay_window, ShowsTheGameAtTheSpeedAskedFor) {
-  const trace_file file(straight_game(5));
-  const auto shown_for = [&](const char* speed) {
+  const trace_file file(straight_game(25));
+  struct pace {
+    std::chrono::steady_clock::duration since_start;  // to the last tick's
+    std::chrono::steady_clock::duration a_tick;       // from the first tick seen to the last
+  };
+  const auto paced = [&](const char* speed, int last) -> std::optional<pace> {
+    const auto started = std::chrono::steady_clock::now();
     x_client x;
     child_process replay_window(snake_replay_path(), {"--speed", speed, file.path()});
     const auto window = x.wait_for_window_of_class("snake_replay");
     EXPECT_TRUE(window) << replay_window.err();
-    if (!window) return std::chrono::steady_clock::duration::max();
-    EXPECT_TRUE(x.wait_for_frame(*window, [](const x_client::image& shot) { return head_at_row(shot, 3); }));
-    const auto first = std::chrono::steady_clock::now();
-    EXPECT_TRUE(x.wait_for_frame(
-        *window, [](const x_client::image& shot) { return head_at_row(shot, 7); }, 60s));
-    const auto taken = std::chrono::steady_clock::now() - first;
+    if (!window) return std::nullopt;
+    const auto seen = [&](int tick) -> std::optional<std::chrono::steady_clock::time_point> {
+      const auto deadline = std::chrono::steady_clock::now() + 60s;
+      do {
+        const std::string title = x.window_title(*window);
+        const auto at = title.rfind(": tick ");
+        if (at != std::string::npos && std::atoi(title.c_str() + at + 7) >= tick) {
+          return std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_for(2ms);
+      } while (std::chrono::steady_clock::now() < deadline);
+      ADD_FAILURE() << "tick " << tick << " is not shown: " << x.window_title(*window);
+      return std::nullopt;
+    };
+    const auto first = seen(1);
+    const auto to = seen(last);
     x.close_window(*window);
     EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
-    return taken;
+    if (!first || !to) return std::nullopt;
+    return pace{*to - started, (*to - *first) / (last - 1)};
   };
-  const auto slow = shown_for("0.5");  // 4 s
-  const auto fast = shown_for("4");    // 0.5 s
-  EXPECT_GE(slow, 3900ms);
-  EXPECT_GE(fast, 450ms);
-  EXPECT_LT(fast * 2, slow) << std::chrono::duration<double>(fast).count() << " s at 4, "
-                            << std::chrono::duration<double>(slow).count() << " s at 0.5";
+  const auto slow = paced("0.5", 5);  // ticks 1 to 5: 4 delays of 1 s
+  const auto fast = paced("4", 25);   // ticks 1 to 25: 24 of 125 ms
+  ASSERT_TRUE(slow && fast);
+  const auto ms = [](std::chrono::steady_clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
+  EXPECT_GE(ms(slow->since_start), 4000);
+  EXPECT_GE(ms(fast->since_start), 3000);
+  EXPECT_LT(ms(fast->a_tick) * 2, ms(slow->a_tick)) << "milliseconds a tick at 4 and at 0.5";
 }
 
 // snake_game | tee game.txt | snake_replay -: the replay's window closed
