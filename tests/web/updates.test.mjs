@@ -56,6 +56,21 @@ async function looked(page, server, from) {
 }
 
 const heading = (page) => page.$eval('h1', (h1) => h1.textContent);
+
+// Two loads of `server` after a deploy that the worker must not take: each
+// asks for `path` (what tells the worker of the change) and goes on with the
+// old page, its set `sets` alone in use.
+async function keepsTheOldSet(server, sets, path) {
+  for (let n = 1; n <= 2; ++n) {
+    const from = server.requests.length;
+    const tab = await load(server.url);
+    await until(() => since(server, from).some((request) => request.path === path), 30000, `${path} asked for`);
+    await looked(tab, server, from);
+    assert.equal(await heading(tab), 'snake_game', `load ${n}`);
+    assert.deepEqual(await setsOf(tab), sets, `load ${n}: the set in use alone`);
+    await tab.close();
+  }
+}
 const changed = {'index.html': (text) => text.replace('<h1>snake_game</h1>', '<h1>snake_game, changed</h1>')};
 
 test('the server without validators sends neither, and answers an asking browser whole', async () => {
@@ -153,16 +168,7 @@ for (const {validators, host} of hosts) {
       const page = join(site.dir, 'index.html');
       writeFileSync(page, readFileSync(page, 'utf8').replace('snake_game, changed', 'snake_game, broken'));
       for (const suffix of ['.br', '.gz']) rmSync(page + suffix);
-      for (let n = 1; n <= 2; ++n) {
-        const from = server.requests.length;
-        const tab = await load(server.url);
-        await until(() => since(server, from).some(({path}) => path === '/index.html'), 30000,
-                    'the changed file asked for');
-        await looked(tab, server, from);
-        assert.equal(await heading(tab), 'snake_game', `load ${n}`);
-        assert.deepEqual(await setsOf(tab), sets, `load ${n}: the set in use alone`);
-        await tab.close();
-      }
+      await keepsTheOldSet(server, sets, '/index.html');  // the changed file
     } finally {
       await server.stop();
       site.remove();
@@ -180,15 +186,7 @@ for (const {validators, host} of hosts) {
       // files not yet (or a proxy's old copy of the list).
       const build = deploy(next.dir, changed);
       for (const suffix of ['', '.br', '.gz']) cpSync(join(next.dir, 'sw.js' + suffix), join(site.dir, 'sw.js' + suffix));
-      for (let n = 1; n <= 2; ++n) {
-        const from = server.requests.length;
-        const tab = await load(server.url);
-        await until(() => since(server, from).some(({path}) => path === '/site.json'), 30000, 'the list asked for');
-        await looked(tab, server, from);
-        assert.equal(await heading(tab), 'snake_game', `load ${n}`);
-        assert.deepEqual(await setsOf(tab), sets, `load ${n}: the set in use alone`);
-        await tab.close();
-      }
+      await keepsTheOldSet(server, sets, '/site.json');
       // The rest of the deploy: the next build is in use by the second load.
       cpSync(next.dir, site.dir, {recursive: true});
       const first = await load(server.url);

@@ -114,6 +114,17 @@ const speedWords = (speed) => ([1, 2, 4, 8].includes(speed) ? {pressed: [`${spee
 const pauseShown = (page) => page.$eval('#pause', (element) => [element.textContent, element.getAttribute('aria-pressed')]);
 const ended = (page) => page.$eval('#board', (element) => element.hasAttribute('data-ended'));
 
+// The watch view with the saved game `file` opened, its verdict shown, and
+// the link that its Share made; the page stays open.
+async function sharedLink(file) {
+  const page = await watchPage();
+  await (await page.$('#file')).uploadFile(file.path);
+  await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
+  await page.click('#share');
+  await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
+  return {page, url: await page.$eval('#link', (element) => element.href)};
+}
+
 // Until the program on `page` runs: a reload before then would cut its
 // loading short (Firefox reports the fetch it cut as the page's error).
 const running = (page) => until(() => page.evaluate(() => window.Module?.calledRun === true), 20000,
@@ -230,12 +241,7 @@ describe('a real game watched again', () => {
 
   test('a game\'s link is short, and replays the same game to the same board, with --check\'s verdict', async () => {
     const file = checked(dir, 'linked.txt', game.trace);
-    const page = await watchPage();
-    await (await page.$('#file')).uploadFile(file.path);
-    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
-    await page.click('#share');
-    await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
-    const url = await page.$eval('#link', (element) => element.href);
+    const {page, url} = await sharedLink(file);
     // The link shows at once; the words follow the clipboard's answer.
     await until(() => messageOf(page).then((text) => text !== 'This game keeps the rules.'), 20000, 'the share');
     assert.match(await messageOf(page), /^(The link to this game is copied to the clipboard\.|The clipboard cannot be reached here: copy the link below\.|The link to this game was shared\.)$/);
@@ -292,12 +298,7 @@ describe('a real game watched again', () => {
   test('a link the watch view makes (Share) is the desktop\'s: snake_replay --check finds the game\'s counts ' +
        'in it, and --link makes the same link', async () => {
     const file = checked(dir, 'shared link.txt', game.trace);
-    const page = await watchPage();
-    await (await page.$('#file')).uploadFile(file.path);
-    await until(async () => (await verdictOf(page)).shown, 20000, 'the verdict');
-    await page.click('#share');
-    await until(() => page.$eval('#shared', (element) => !element.hidden), 20000, 'the link');
-    const url = await page.$eval('#link', (element) => element.href);
+    const {page, url} = await sharedLink(file);
     assert.deepEqual(page.errors, []);
     await page.close();
     const fragment = '#' + url.split('#')[1];
