@@ -201,12 +201,20 @@ std::string title_now() {
 
 void on_timer(int generation);
 
+// The turn of GLUT's loop that closes the window still runs the timers due
+// in it, once the window is gone: nothing is left to show, and a frame
+// asked for then is a fatal error of freeglut's.
+bool window_closed = false;
+
+void on_close() { window_closed = true; }
+
 // After anything that may change what the window shows: takes the tick
 // due, sets the title, asks for a frame if the board changed, says the
 // fault once the board has reached it, and sets a timer for the next tick
 // due (or to look again for ticks that are slow to come). Called with the
 // mutex held.
 void update(bool board_changed) {
+  if (window_closed) return;
   replay_pacer& pacer = shared->pacer;
   const pace_time at = now();
   if (pacer.advance(at)) board_changed = true;
@@ -377,6 +385,7 @@ void show_game(trace_input& trace, double speed, int glut_argc, char** glut_argv
   set_window_title(title.c_str());
   // Closing the window returns here, with the status the trace has earned.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  glutCloseFunc(on_close);
   glutDisplayFunc(show_frame);
   glutReshapeFunc(reshape);
   glutKeyboardFunc(on_key);

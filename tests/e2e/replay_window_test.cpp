@@ -304,6 +304,29 @@ TEST(replay_window, AResizedWindowKeepsTheBoardSquareAndCentred) {
   EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
 }
 
+// Closed while ticks come fast, so that a tick's timer falls due in the
+// very turn of GLUT's loop that closes the window: the replay ends as any
+// close ends it, with no frame asked for the window gone. Several times,
+// since the close may land between timers.
+TEST(replay_window, ClosedWhileTicksComeFastEndsAsAnyClose) {
+  const trace_file file(straight_game(2000));
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    x_client x;
+    child_process replay_window(snake_replay_path(), {"--speed", "64", file.path()});
+    const auto window = x.wait_for_window_of_class("snake_replay");
+    ASSERT_TRUE(window) << replay_window.err();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (x.window_title(*window).find(": tick ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(2ms);
+    }
+    x.close_window(*window);
+    EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
+    EXPECT_EQ(replay_window.err(), "");
+  }
+}
+
 // Another program taking the window away ends the replay as it ends the
 // game: status 1 and the one line that says so, at the window's map (while
 // GLUT still sets it up) as once it shows.
@@ -445,7 +468,7 @@ TEST(replay_window, ClosedOnALivePipeNeverCutsOffTheGameOrItsTee) {
   ASSERT_TRUE(wait_for_ticks(1));
   x.close_window(*replay_window);
   const int at_close = kept_ticks();
-  EXPECT_TRUE(wait_for_ticks(at_close + 3)) << "the game went on after the replay's window closed";
+  EXPECT_TRUE(wait_for_ticks(at_close + 3)) << "the game went on after the replay's window closed: " << pipeline.err();
   x.close_window(*game_window);
   ASSERT_TRUE(pipeline.wait_exit(60s)) << pipeline.err();
   EXPECT_EQ(pipeline.out(), "0 0 0\n") << "snake_game, tee, snake_replay: " << pipeline.err();
