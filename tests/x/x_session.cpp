@@ -32,6 +32,16 @@ using clock_type = std::chrono::steady_clock;
   throw std::runtime_error(what + ": " + std::strerror(errno));  // NOLINT(concurrency-mt-unsafe)
 }
 
+XErrorHandler x_default_error = nullptr;
+
+// A window the test asks about or sends to may be gone: its program ended,
+// which the test sees from the program's status. That fails the test; it
+// does not end it, as Xlib's own handler would, with the rest unsaid.
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return x_default_error(display, error);
+}
+
 }  // namespace
 
 // --- xvfb_server ---------------------------------------------------------
@@ -93,6 +103,7 @@ void xvfb_server::stop() {
 
 x_client::x_client() : display_(XOpenDisplay(nullptr)) {
   if (display_ == nullptr) throw std::runtime_error("cannot open the test display");
+  if (x_default_error == nullptr) x_default_error = XSetErrorHandler(on_x_error);
 }
 
 x_client::~x_client() { XCloseDisplay(display_); }
