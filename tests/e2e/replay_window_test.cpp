@@ -156,6 +156,20 @@ bool head_at_row(const x_client::image& shot, int row) {
   return shot.width == 800 && shot.at(2 * 50 + 20, 799 - (row * 50 + 20)) == x_client::rgb{255, 255, 255};
 }
 
+// When the window's title first names tick `tick` or a later one (the
+// window sets it as it shows the tick); a failure if it never does.
+std::optional<std::chrono::steady_clock::time_point> tick_seen(x_client& x, Window window, int tick) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  do {
+    const std::string title = x.window_title(window);
+    const auto at = title.rfind(": tick ");
+    if (at != std::string::npos && std::atoi(title.c_str() + at + 7) >= tick) return std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(2ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  ADD_FAILURE() << "tick " << tick << " is not shown: " << x.window_title(window);
+  return std::nullopt;
+}
+
 // Waits until the window's title holds `part`, and `also` after it, and its
 // picture is `shot`; if it never is, says where the last picture differs.
 // (A key that changes the title alone, such as a speed, is seen only once
@@ -304,8 +318,9 @@ TEST(replay_window, AResizedWindowKeepsTheBoardSquareAndCentred) {
   EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
 }
 
-// Closed while ticks come fast, so that a tick's timer falls due in the
-// very turn of GLUT's loop that closes the window: the replay ends as any
+// Closed while ticks come fast, the moment the title first names a tick
+// (its first board): a timer then falls due in the very turn of GLUT's
+// loop that closes the window, nearly every time. The replay ends as any
 // close ends it, with no frame asked for the window gone. Several times,
 // since the close may land between timers.
 TEST(replay_window, ClosedWhileTicksComeFastEndsAsAnyClose) {
@@ -316,11 +331,7 @@ TEST(replay_window, ClosedWhileTicksComeFastEndsAsAnyClose) {
     child_process replay_window(snake_replay_path(), {"--speed", "64", file.path()});
     const auto window = x.wait_for_window_of_class("snake_replay");
     ASSERT_TRUE(window) << replay_window.err();
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (x.window_title(*window).find(": tick ") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(2ms);
-    }
+    tick_seen(x, *window, 0);
     x.close_window(*window);
     EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
     EXPECT_EQ(replay_window.err(), "");
@@ -388,13 +399,13 @@ TEST(replay_window, AFaultReadBeforeTheWindowShowsItStillEndsWithStatusOne) {
       << replay_window.err();
 }
 
-// The pace at two speeds, read from the tick the title names (the window
-// sets it as it shows the tick). A tick is never shown before its time: tick
-// k comes at least k - 1 of the game's delays of half a second, over the
-// speed, after the program starts, however late the test sees it. So each
-// speed is bounded from below from the moment the test started the program,
-// which a busy machine can only make longer; and from the first tick seen
-// to the last, the faster must take far the shorter time a tick.
+// The pace at two speeds, read from the tick the title names. A tick is
+// never shown before its time: tick k comes at least k - 1 of the game's
+// delays of half a second, over the speed, after the program starts,
+// however late the test sees it. So each speed is bounded from below from
+// the moment the test started the program, which a busy machine can only
+// make longer; and from the first tick seen to the last, the faster must
+// take far the shorter time a tick.
 TEST(replay_window, ShowsTheGameAtTheSpeedAskedFor) {
   const trace_file file(straight_game(25));
   struct pace {
@@ -408,21 +419,8 @@ TEST(replay_window, ShowsTheGameAtTheSpeedAskedFor) {
     const auto window = x.wait_for_window_of_class("snake_replay");
     EXPECT_TRUE(window) << replay_window.err();
     if (!window) return std::nullopt;
-    const auto seen = [&](int tick) -> std::optional<std::chrono::steady_clock::time_point> {
-      const auto deadline = std::chrono::steady_clock::now() + 60s;
-      do {
-        const std::string title = x.window_title(*window);
-        const auto at = title.rfind(": tick ");
-        if (at != std::string::npos && std::atoi(title.c_str() + at + 7) >= tick) {
-          return std::chrono::steady_clock::now();
-        }
-        std::this_thread::sleep_for(2ms);
-      } while (std::chrono::steady_clock::now() < deadline);
-      ADD_FAILURE() << "tick " << tick << " is not shown: " << x.window_title(*window);
-      return std::nullopt;
-    };
-    const auto first = seen(1);
-    const auto to = seen(last);
+    const auto first = tick_seen(x, *window, 1);
+    const auto to = tick_seen(x, *window, last);
     x.close_window(*window);
     EXPECT_TRUE(exited_with(replay_window.wait_exit(20s), 0));
     if (!first || !to) return std::nullopt;
